@@ -1,0 +1,14 @@
+#pragma once
+
+#include "sim/Machine.h"
+
+namespace sim {
+
+/// The machine with all its models, powered up and ready for the application. It lives until the process ends.
+struct SimulatedUnit {
+    explicit SimulatedUnit(Options options) : machine(std::move(options)) {}
+
+    Machine machine;
+};
+
+} // namespace sim

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+/// Runs a program of the unit to its end, for example RunProgram({{"ifup", "-fv", "eth0"}}).
+/// Returns its exit status, or -1 when it could not be started or was killed.
+int RunProgram(const Program& program);
+
+/// Really starts `program`, with its paths as they stand. For the implementations of Platform::Run() alone.
+int SpawnAndWait(const Program& program);
+
+/// Flushes the standard streams and ends the process. No static destructor runs: other threads are still at work.
+[[noreturn]] void ExitProcess(int status);
+
+int GetProcessId();
+int GetThreadId();
+
+/// Makes a write to a closed connection or pipe fail instead of ending the process.
+void InstallSigpipeHandler();

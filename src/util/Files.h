@@ -1,0 +1,45 @@
+#pragma once
+
+// Whole files, by their paths on the unit.
+
+#include "platform/File.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+bool FileExists(const std::string& path, FileInfo* info = nullptr);
+
+/// The file's content; nothing when it cannot be opened or read.
+std::optional<std::string> ReadFile(const std::string& path);
+
+/// Replaces a file so that a power cut leaves either the old content or the new, whole. The data goes to a temporary
+/// file beside it, which Commit() puts on the medium and renames. Without a successful Commit() the old file stays.
+class AtomicFile {
+public:
+    /// Appended to the file's name while it is being written.
+    static constexpr std::string_view kTemporarySuffix = ".tmp";
+
+    explicit AtomicFile(std::string path);
+    ~AtomicFile();
+
+    /// False when this or an earlier step failed; Commit() then fails too.
+    bool Write(const void* data, size_t size);
+
+    /// 0 or eERR_FAILED.
+    [[nodiscard]] int Commit();
+
+private:
+    std::string m_path;
+    std::string m_temporaryPath;
+    File m_file;
+    bool m_good;
+    bool m_renamed = false;
+};
+
+// Both go through an AtomicFile and return 0 or eERR_FAILED.
+[[nodiscard]] int WriteFileAtomically(const std::string& path, std::string_view content);
+[[nodiscard]] int CopyFile(const std::string& from, const std::string& to);
+
+/// Creates the last component of the path when it is missing, and logs that.
+void CreateDirectoryIfNeeded(const std::string& path);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Descriptor.h"
+
+#include <string>
+
+/// A unit's own corner of the host: a temporary root folder, and a port offset that no other test holds.
+class Sandbox {
+public:
+    Sandbox();
+    ~Sandbox();
+
+    const std::string& Folder() const { return m_folder; }
+    int PortOffset() const { return m_portOffset; }
+
+    // Files by their paths on the unit.
+    std::string HostPath(const std::string& unitPath) const { return m_folder + unitPath; }
+    bool HasFile(const std::string& unitPath) const;
+    std::string FileText(const std::string& unitPath) const;
+    void PutFile(const std::string& unitPath, const std::string& content) const;
+    void DeleteFile(const std::string& unitPath) const;
+
+    /// Makes every save of the file fail, even for root, and leaves the file itself as it is.
+    void BlockSavesOf(const std::string& unitPath) const;
+    void AllowSavesOf(const std::string& unitPath) const;
+
+private:
+    std::string m_folder;
+    int m_portOffset = 0;
+    Descriptor m_reservation;
+};
