@@ -1,0 +1,178 @@
+#pragma once
+
+#include "common/CmdLUTBase.h"
+#include "common/CommandIds.h"
+#include "common/VideoTypes.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class Input;
+class VThread;
+
+/// Owns the ten inputs and decides which one is shown where. It is also the table object of the input commands.
+///
+/// It keeps three things consistent: the stored preview and program input numbers (SystemSetting), the bookings
+/// (ResourceManager) and the live settings of the destinations (InputSettingsIF). Callers hold the command lock.
+class InputManager : public CmdLUTBase {
+public:
+    InputManager();
+    ~InputManager() override;
+
+    // The inputs and their selection (InputManager.cpp, InputManagerSelect.cpp)
+
+    /// Null outside 1-10.
+    Input* GetInput(int input) const;
+    Input* GetProgramInput() const;
+    Input* GetPreviewInput() const;
+
+    /// Makes it the preview input in full-screen mode. It is routed and selected also when its set-up fails.
+    int SelectInput(int input);
+
+    // Put an input into a window: PIP 1 shows the preview input and PIP 2 the program input.
+    int SelectPipModeInput(ePipSelect pip, int input);
+    int SelectMatrixModeInput(ePipSelect pip, int input);
+
+    /// Brings a routed input's picture up to date, from its saved configuration or by acquiring it. `recall` takes the
+    /// saved configuration whatever the source sends.
+    int SetupInput(int input, eDest_tag dest, bool recall);
+
+    /// For start-up: puts the stored program and preview inputs on screen in the stored display mode.
+    int setupInputBasedOnOutputDisplayMode();
+
+    /// Feeds the mezzanine from the preview destination or the program output, by the stored preview source.
+    int InitPreviewSource();
+
+    /// Sets the mezzanine's video processor up to show the program output.
+    int SetupMezzInputWithProgOutput();
+
+    /// Resets every input and the saved configurations, and stops the monitor acting: the caller reboots.
+    void FactoryReset(bool resetEdid);
+
+    /// The monitor waits for this.
+    void SetInitializationComplete(bool complete) { m_initializationComplete = complete; }
+
+    /// The pause after every route, in microseconds.
+    int getAfterRouteDelay() const { return m_afterRouteDelay; }
+    void setAfterRouteDelay(int microseconds) { m_afterRouteDelay = microseconds; }
+
+    // TAKE and fades (InputManagerTake.cpp)
+
+    /// The TAKE of the stored display mode.
+    int processTake();
+
+    /// Runs every step whatever fails, and returns the status of the main video processor's fade. `fast` takes 0.1 s in
+    /// place of the stored transition time.
+    int takeFullScreenMode(bool fast);
+
+    /// The picture change of a TAKE: a cross-fade, or a fade into or out of black.
+    int Transition(bool fast);
+
+    // Fade layer 0 of a video processor (0 main, 1 mezzanine) in (lengthCode - 1.5) / 2 seconds; 0 is one frame.
+    int TransitionDown(int vxp, int lengthCode);
+    int TransitionUp(int vxp, int lengthCode);
+
+    // Cut the picture of an input that is on program away, and back.
+    int Black(int input);
+    int UnBlack(int input);
+
+    /// Sets up the new preview picture, after the bookings are swapped and before the stored input numbers are.
+    void SetupPreview();
+
+    /// Stores the new program and preview inputs, recomputes the HDCP blanking and unfreezes the preview.
+    void SetupPreviewPost();
+
+    /// Recalls the input's adjustments onto the mezzanine's video processor only.
+    int SetupMezzPreviewInput(int input, eDest_tag dest);
+
+    // Bring the preview output in line with black mode. Each acts only while the mezzanine shows what its name says.
+    void UpdateBlackModeForMezzShowingPreview(bool black);
+    void UpdateBlackModeForMezzShowingProgram(bool black);
+
+    /// When set, the next full-screen TAKE reloads the new preview input from its configuration file.
+    void SetICRECPreviewAfterTake(bool reload) { m_icrecPreviewAfterTake = reload; }
+    bool GetICRECPreviewAfterTake() const { return m_icrecPreviewAfterTake; }
+
+    // Image states of destinations A and B (InputManagerImage.cpp)
+
+    /// Freezing and unfreezing both end a flat frame.
+    int SetFreezeMode(bool on, eDest_tag dest);
+    bool GetFreezeMode(eDest_tag dest) const;
+
+    /// Shows the background in place of an input without a usable signal. A frozen destination refuses (eERR_FAILED).
+    int SetFlatFrameMode(bool on, eDest_tag dest, int input);
+    bool GetFlatFrameMode(eDest_tag dest) const;
+
+    /// Sends the flat frames again after a fade has shown the images. eERR_FAILED when there is none.
+    int RestoreFlatFrameMode();
+
+    /// Recomputes the window of the program or the preview input from the PIP and output geometry.
+    int UpdateInputAspectRatio(eDest_tag dest, int outWidth, int outHeight, float outAspect, bool program);
+
+    /// Falls back to a black program background when that is the logo and `logo` is not a valid saved one.
+    int ValidateBackgroundLogo(int logo);
+
+    // What the input monitor asks (InputManagerTiming.cpp); its loop is InputMonitor
+
+    // While stopped, the monitor only watches for sync changes.
+    void StartMonitor() { m_monitorEnabled = true; }
+    void StopMonitor() { m_monitorEnabled = false; }
+
+    /// Whether the monitor acquires changed sources.
+    bool NeedToCheckTiming() const;
+    bool NeedToAcquire(int input, eDest_tag dest);
+
+    /// Whether the source has the timing of the destination's live format. Tries for 100 ms before it says no.
+    bool MeasuredTimingMatchesFileTiming(int input, eDest_tag dest);
+
+    /// The same, and for a decoder input the decoder must also see the input's signal type.
+    bool MeasuredTimingMatchesFileTimingAndType(int input, eDest_tag dest);
+
+    // The command table (InputManagerCommands.cpp)
+
+    int ProcessCmd(Command* cmd) override;
+    int GetStartNum() const override { return eCMD_INPUT_FIRST; }
+    int GetEndNum() const override { return eCMD_INPUT_LAST; }
+
+private:
+    // InputManagerCommands.cpp
+    int HandleISEL(Command* cmd);
+    int HandleBLKVID(Command* cmd);
+    int HandleTAKE(Command* cmd);
+    int HandleFREEZE(Command* cmd);
+    int HandleISTAT(Command* cmd);
+    int HandlePROGRAM(Command* cmd);
+    int HandlePREVIEW(Command* cmd);
+    int HandleIDVISTAT(Command* cmd);
+    int HandleIAUTOACQ(Command* cmd);
+
+    // The EDID commands
+    int HandleEDID(Command* cmd);
+    int HandleEDIDListRequest(Command* cmd);
+    int HandleEDIDType(Command* cmd);
+    int ProgramEDIDFormat(int edid, const std::string& name);
+
+    // The configuration download
+    int HandleICDL(Command* cmd);
+
+    // The logo commands
+    int HandleLOGOSEL(Command* cmd);
+    int HandleLOGOSAVE(Command* cmd);
+    int HandleLOGODEL(Command* cmd);
+    int HandleLOGOSTAT(Command* cmd);
+    int HandleLOGOLOAD(Command* cmd);
+
+    bool m_icrecPreviewAfterTake = false;
+    std::array<tag_eVXPImageSelect, 2> m_imageState{tag_eVXPImageSelect::Live, tag_eVXPImageSelect::Live};
+    std::array<std::unique_ptr<Input>, kInputCount> m_inputs;
+    std::atomic<bool> m_monitorEnabled = true;
+    std::atomic<bool> m_initializationComplete = false;
+    std::atomic<bool> m_factoryReset = false;
+    std::atomic<int> m_afterRouteDelay = 100'000;
+    std::unique_ptr<VThread> m_monitorThread; ///< last, so that it ends before the rest goes
+};
+
+InputManager* GetInputManager();
