@@ -1,0 +1,147 @@
+#pragma once
+
+#include "common/CmdLUTBase.h"
+#include "common/VideoTypes.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+class OutputCommandHandler;
+class OutputSettings;
+class Si5324Driver;
+class VideoFormat;
+enum class eBackground;
+enum class eBandwidth;
+enum class eSdi3GType;
+
+/// The active picture of an output. All zero while the output has no format.
+struct OutputGeometry {
+    int width = 0;
+    int height = 0;
+    float aspect = 0;
+};
+
+/// One output path: the program output (DVI, analog and, with the 3G board, SDI) or the preview output.
+///
+/// Every setter stores its value first and then acts; a failing hardware call leaves the stored value. Only
+/// SaveSettings() writes the file. Everything but GetTestPatternMode() needs the command lock.
+class Output : public CmdLUTBase {
+public:
+    /// Loads the settings of kProgramOutput or kPreviewOutput. The hardware is not touched before InitOutput().
+    explicit Output(int number);
+    ~Output() override;
+
+    /// Applies the stored settings, up to the first step that fails.
+    int InitOutput();
+
+    /// eERR_NOT_ALLOWED, without a reply, for an id that has no handler.
+    int ProcessCmd(Command* cmd) override;
+    int GetStartNum() const override;
+    int GetEndNum() const override;
+
+    int GetOutputNum() const { return m_OutputNum; }
+    bool IsProgram() const { return m_OutputNum == kProgramOutput; }
+
+    /// The index of the video processor and scaler that drive an output.
+    static int GetOutputScaler(int number);
+
+    // The format (OutputFormat.cpp)
+
+    /// Carries a change to a standard format through the whole output path. Every step runs; the result is the video
+    /// processor's answer to the new timing.
+    int SetORes(const std::string& name);
+    std::string GetORes() const;
+
+    /// The format as the user chose it, interlaced or not. Null before the first SetORes().
+    const VideoFormat* GetVideoFormat() const { return m_pVideoFormat.get(); }
+
+    // Before the first SetORes() these answer eERR_FAILED and store nothing.
+    int GetOutputActives(uint16_t* width, uint16_t* height) const;
+    int GetOutputAR(float* aspect) const;
+    int GetOutputVFreq(float* fieldRate) const;
+    int GetOutputPixelClock(float* clockMHz) const;
+    OutputGeometry GetGeometry() const;
+
+    // The first and the last active line, as the test-pattern generator counts them.
+    static uint16_t CalcFirstVLine(const VideoFormat& format);
+    static uint16_t CalcLastVLine(const VideoFormat& format);
+
+    // Test pattern, raster box and background
+
+    int SetTestPatternMode(int mode);
+    int GetTestPatternMode() const;
+
+    /// Only stores the pattern: SetTestPatternMode() or ShowTestPattern() puts it on screen.
+    int SetTestPatternType(int type);
+    int GetTestPatternType() const;
+
+    /// Sets the generator to the stored pattern, or to live video while the mode is off.
+    int ShowTestPattern();
+
+    int SetRasterMode(int mode);
+    int GetRasterMode() const;
+
+    /// Colours the background of this output's video processor. Stores nothing.
+    int SetBackground(eBackground kind);
+
+    // Syncs: 1 +H+V, 2 +H-V, 3 -H+V, 4 -H-V, and on the analog connector 5 for composite sync.
+
+    int SetDVIOutputSync(int sync);
+    int SetDefaultDVIOutputSync();
+    int GetDVIOutputSync() const;
+    int SetAnalogOutputSync(int sync);
+    int SetDefaultAnalogOutputSync(); ///< the polarities of the current format
+    int GetAnalogOutputSync() const;
+
+    // Gamma, program output only (OutputGamma.cpp)
+
+    int SetOutputGamma(float gamma);
+    float GetOutputGamma() const;
+
+    // SDI, program output only (OutputSDI.cpp)
+
+    /// Stores the type and announces it in the payload identifier.
+    int SetSDI3GType(eSdi3GType type);
+    eSdi3GType GetSDI3GType() const;
+    static eSdi3GType GetDefaultSDI3GType(const VideoFormat& format);
+
+    // The settings file
+
+    int SaveSettings();
+    int DeleteSettings(); ///< writes the same values, marked as not saved
+    void LoadSettings();
+
+    /// Puts the factory file back. Its values take effect at the next start.
+    void FactoryReset();
+
+private:
+    void VerifyOutputSettingsFileExists();
+    int WriteSettings(bool saved);
+    int Initialize(int status, const char* step) const;
+
+    void SetupTestPatternGeometry(const VideoFormat& working);
+    void SetupFrameStore(const VideoFormat& working);
+    void RecallProgramSide();
+    void SetupPreviewSide();
+    int UpdateMezzInputTimingForAspectRatioBugFix();
+
+    int SetupSDIOutput(const VideoFormat& format, const VideoFormat& working);
+    int SetupSDIOutputActiveArea(const VideoFormat& format);
+    int DisableAndResetSDIOutput();
+    int SetupSDIClocks(const VideoFormat& format);
+    int SetupReclocker(const VideoFormat& format, eBandwidth bandwidth);
+    int SetupDCM();
+    bool IsSi5324ClockValid(const VideoFormat& format);
+    void SendPayloadIdentifier(const VideoFormat& format);
+
+    const int m_OutputNum;
+    const std::string m_SettingsFile;
+    const std::string m_DefaultSettingsFile;
+    std::map<int, std::unique_ptr<OutputCommandHandler>> m_Handlers; ///< by command id
+    std::unique_ptr<OutputSettings> m_pSettings;
+    std::unique_ptr<Si5324Driver> m_pSi5324; ///< the SDI clock chip; only the program output of a 3G unit has one
+    std::unique_ptr<VideoFormat> m_pVideoFormat;
+    bool m_bInitialized = false;
+};

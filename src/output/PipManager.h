@@ -1,0 +1,161 @@
+#pragma once
+
+#include "common/CmdLUTBase.h"
+#include "common/VideoTypes.h"
+#include "output/pip.h"
+#include "util/GenericMUTEX.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class PipSetting;
+
+/// Owns the two picture-in-picture windows and the saved PIP configurations, sets the output display modes up, takes
+/// in PIP and matrix mode, and marks the windows on the preview output. Everything needs the command lock.
+///
+/// PIP 1 shows the preview input and PIP 2 the program input. In matrix mode each of them fills an output.
+class PipManager : public CmdLUTBase {
+public:
+    static constexpr std::array kWindows = {ePipSelect::Pip1, ePipSelect::Pip2};
+
+    /// Needs the program output's format.
+    PipManager();
+    ~PipManager() override;
+
+    int ProcessCmd(Command* cmd) override;
+    int GetStartNum() const override;
+    int GetEndNum() const override;
+
+    /// Null for anything but window 1 or 2.
+    PIP* getPip(int number);
+    PIP* getPip(ePipSelect pip) { return getPip(ToInt(pip)); }
+
+    /// Puts the factory file back for every saved configuration.
+    void factoryReset();
+
+    // Geometry (PipGeometry.cpp)
+
+    // The picture that a destination must produce: its window in PIP mode, else the whole program picture.
+    float getPipHorizSizePixels(eDest_tag dest) const;
+    float getPipVertSizePixels(eDest_tag dest) const;
+    float getPipHorizPosPixels(eDest_tag dest) const;
+    float getPipVertPosPixels(eDest_tag dest) const;
+
+    static float convertToPercent(float pixels, int total);
+    static float convertToPixels(float percent, int total);
+    static bool isPipUsingProgramDest(ePipSelect pip) { return pip != ePipSelect::Pip1; }
+
+    void updatePipInPixels(int width, int height);
+
+    /// Fits both windows, their pictures and their outlines to the program output's present size.
+    int updateAllPips();
+
+    // These change the window records only.
+    void setPipToDefaultPositionSize(ePipSelect pip);
+    void setPipsToDefaults();
+    void setPipToConfigFilePositionSize(ePipSelect pip, int config);
+    void updatePipSizePosWithPended(ePipSelect pip);
+    void clearPendedPip(ePipSelect pip);
+
+    /// True when the windows overlap now, or will once their pended geometry is taken.
+    bool checkForOverlapOfPips() const;
+
+    // Display modes (PipDisplayModes.cpp)
+
+    /// The caller has stored `mode` already. A user who enters PIP mode gets the default layout, start-up the stored.
+    int setupOutputDisplayMode(eOutMode mode, eOutMode previous, bool byUser);
+
+    // Pended changes and takes (PipTake.cpp)
+
+    int selectPipSourceForPipMode(ePipSelect pip, int input);
+    int selectPipSourceForMatrixMode(ePipSelect pip, int input);
+    int takePipMode();
+    int takeMatrixMode();
+
+    bool isPipComingUp(ePipSelect pip) const;
+    bool isPipGoingDown(ePipSelect pip) const;
+
+    /// The outline shows the window as it will be after the next take.
+    bool isRasterOutlineVisible(ePipSelect pip) const;
+
+    // Outlines and labels on the preview output (PipOutlines.cpp)
+
+    void updatePipOutline(ePipSelect pip);
+    void hidePipOutline(ePipSelect pip);
+    void displayLogoOutline();
+    void updateOSDStringForPip(ePipSelect pip);
+
+private:
+    struct Dimension;
+    struct Outline;
+    struct TakePlan;
+
+    PIP& window(ePipSelect pip);
+    const PIP& window(ePipSelect pip) const;
+    void init();
+
+    // The input and the destination that the switcher has on a window's side: preview for PIP 1, program for PIP 2.
+    static int ownInput(ePipSelect pip);
+    static eDest_tag ownDest(ePipSelect pip);
+    static bool isPipOn(ePipSelect pip);
+
+    // PipCommands.cpp
+    int handlePIPISEL(Command* cmd);
+    int handlePIPHSIZE(Command* cmd);
+    int handlePIPHPOS(Command* cmd);
+    int handlePIPVSIZE(Command* cmd);
+    int handlePIPVPOS(Command* cmd);
+    int handlePIPFULL(Command* cmd);
+    int handlePIPRST(Command* cmd);
+    int handlePENDPIP(Command* cmd);
+    int handlePIPSTAT(Command* cmd);
+    int handlePIPFREEZE(Command* cmd);
+    int handlePIPREC(Command* cmd);
+    int handlePIPSAV(Command* cmd);
+    int handlePIPLIST(Command* cmd);
+    int handleDimension(Command* cmd, const Dimension& dimension);
+    void showNewGeometry(ePipSelect pip);
+
+    // PipGeometry.cpp
+    PipGeometry pictureOf(eDest_tag dest) const;
+    PipGeometry savedGeometry(int config) const;
+    void setPipPercent(ePipSelect pip, const PipGeometry& percent);
+    void updatePipPicture(ePipSelect pip);
+
+    // PipDisplayModes.cpp
+    int setupFullScreenOutputDisplayMode(eOutMode previous);
+    int setupPipOutputDisplayMode(bool byUser);
+    int setupMatrixOutputDisplayMode(eOutMode previous);
+    void beginModeChange();
+    void endModeChange(int outputs);
+    void unfreezeInputs();
+    void followRouting();
+    void dropPendedSourcesAndGeometry();
+    void setCommonFullScreen_MatrixDefaults();
+    void enterPipModeWithLogo(bool byUser);
+    void showWindows();
+    static void fadeUp(int outputs, uint16_t frames);
+
+    // PipTake.cpp
+    void pendSourceForBothPips(int input);
+    void pendSourceForOnePip(ePipSelect pip, int input);
+    void dropPendedLogo();
+    void setupPendedModeChange(ePipSelect pip);
+    void fadeWindowsDown(const TakePlan& plan);
+    void fadeWindowsUp(const TakePlan& plan);
+    void updatePipResourceManagementValues(ePipSelect pip);
+
+    // PipOutlines.cpp
+    void showOrHidePipOutline(ePipSelect pip);
+    void setOSDStringForPip(ePipSelect pip, int source);
+    void updateOSDPosition();
+    Outline calcPipOutlineValues(ePipSelect pip) const;
+    PipRect<int> calcOSDRectValues(ePipSelect pip) const;
+
+    std::array<PIP, 2> m_windows = {PIP(ePipSelect::Pip1), PIP(ePipSelect::Pip2)};
+    GenericMUTEX m_mutex{"PipManager"};
+    std::unique_ptr<PipSetting> m_configs;
+};
+
+PipManager* getPipManager();
