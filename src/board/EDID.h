@@ -1,0 +1,72 @@
+#pragma once
+
+#include "common/VideoTypes.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class VideoFormat;
+
+constexpr int kEdidChannelCount = 8; ///< one for each of the inputs 1-8
+
+/// One base block of EDID 1.3.
+using EdidBlock = std::array<uint8_t, 128>;
+
+/// The EDID that an input presents to its source. The EDID memory is also where its format and type are kept from one
+/// start to the next. Everything but the flags needs the command lock.
+class EDID {
+public:
+    /// Touches no hardware.
+    EDID(int channel, tag_eEdidInputType type);
+    ~EDID();
+
+    void SetInitializationComplete(bool complete) { m_initializationComplete = complete; }
+    bool GetInitializationComplete() const { return m_initializationComplete; }
+    bool GetInitHWComplete() const { return m_hardwareInitialized; }
+
+    /// Takes format and type from the memory, and gives a memory without a known format the default one.
+    int InitEDIDHardware();
+
+    /// Never null, and good until the next change.
+    const VideoFormat* GetVideoFormat() const { return m_format.get(); }
+    tag_eEdidInputType GetEDIDType() const { return m_type; }
+
+    // These three rewrite the memory and verify it. On eERR_FAILED format and type are what they were before.
+    int SetVideoFormat(const std::string& name); ///< a name of the format table
+    int SetEDIDType(tag_eEdidInputType type);
+    int HandleReset(bool reset); ///< to the factory's format and type; false does nothing
+
+    /// Compares the memory with what it should hold.
+    int VerifyEDID();
+    int PrintEDIDContents();
+
+    /// One byte of the memory. 0 or eERR_TIMEOUT.
+    int Read(uint8_t address, uint8_t* data);
+    int Write(uint8_t address, uint8_t data);
+
+private:
+    int Change(const std::string& formatName, tag_eEdidInputType type);
+
+    /// Builds the image from the format, the type and the unit's name.
+    void ModifyEDIDFile();
+    void SetMonitorName();
+    uint8_t CalcChecksum() const;
+
+    int UpdateEDIDFromModifiedEDID();
+    int ReadFormatFromEDID();
+    int ReadInputTypeFromEDID();
+
+    const int m_channel;
+    tag_eEdidInputType m_type;
+    std::unique_ptr<VideoFormat> m_format;
+    EdidBlock m_image{};
+    bool m_writeFailed = false; ///< the memory may hold anything
+    std::atomic<bool> m_initializationComplete = false;
+    std::atomic<bool> m_hardwareInitialized = false;
+};
+
+/// Null unless the channel is 1-8. The first call after the channel's initialization is complete reads its memory.
+EDID* GetEDIDPtr(int channel);
