@@ -86,7 +86,7 @@ enum class eInputVideoType {
 enum class eInputFillMode { Native = 1, Zoom = 2, Stretch = 3 };
 
 /// The image state of a video processor port.
-enum class tag_eVXPImageSelect { Live = 1, Frozen = 2, FlatFrame = 3 };
+enum class tag_eVXPImageSelect { None = 0, Live = 1, Frozen = 2, FlatFrame = 3 };
 
 /// How a video processor input port is set up.
 enum class tag_e_9450_PORT_TYPE {

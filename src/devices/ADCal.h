@@ -1,0 +1,84 @@
+#pragma once
+
+#include "common/VideoTypes.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class AD9984;
+class Command;
+
+/// The offset and gain corrections of one analog path's converter: a set for RGB and one for YUV, each with its file.
+/// Callers hold the command lock.
+///
+/// Calibrating needs the reference signal on input 1, routed through the path. It changes the values in memory and in
+/// the converter, but not the file. When it fails (eERR_FAILED) the channels that were done keep their new values, and
+/// the others their old ones.
+class ADCal {
+public:
+    /// Reads the files; a missing or damaged one gives the defaults.
+    explicit ADCal(ePath_tag path);
+
+    // Write the values to the converter.
+    int LoadRGBCalibration();
+    int LoadYUVCalibration();
+
+    int RGBcalibrate(bool secondFilterPath);
+
+    /// Step 1 finds the offsets, on black. Step 2 finds the gains at full scale, and step 3 averages the chroma gains
+    /// with those at the other end of the scale.
+    int YUVcalibrate(int step, bool secondFilterPath);
+
+    int RGBsave() const;
+    int YUVsave() const;
+
+    // The defaults, in memory only.
+    int RGBreset();
+    int YUVreset();
+
+    int RGBprint(Command* cmd) const;
+    int YUVprint(Command* cmd) const;
+
+    /// The destination on which input 1 is booked through this path; A when there is none.
+    eDest_tag GetDestBasedOnDevice() const;
+
+    /// The mean of six colour averages with that offset.
+    int GetAnAverageOfVidInReads(uint16_t offset, int channel, float& average);
+
+    // Have the program output's flat field give a reference signal.
+    static int SetFlatFieldTestPattern();
+    static int SetFlatFieldTestPatternForMidpoint();
+    static int SetFlatFieldTestPatternForGain();
+
+    /// One set of corrections, by converter channel.
+    struct Values {
+        std::array<int, 3> offsets;
+        std::array<int, 3> gains;
+    };
+
+private:
+    void LoadRGBCalValuesFromFile();
+    void LoadYUVCalValuesFromFile();
+    int WriteToConverter(const Values& values);
+    int PrepareConverter(bool secondFilterPath);
+
+    int RGBCalChannels();
+    int YUVCalStepOne();
+    int YUVCalStepTwo();
+    int YUVCalStepThree();
+
+    const ePath_tag m_path;
+    AD9984& m_adc;
+    const std::string m_rgbFile;
+    const std::string m_yuvFile;
+    Values m_rgb{};
+    Values m_yuv{};
+    std::array<int, 3> m_fullScaleGains{}; ///< from YUV step 2, for step 3
+};
+
+/// Any path but A gives that of path B.
+ADCal* GetADCal(ePath_tag path);
+
+/// For the commands, which number the paths 1 and 2. Null for another number.
+ADCal* GetADCal(int device);
