@@ -80,8 +80,6 @@ public:
     void Flush();
 
 private:
-    bool ScanArgument(uint8_t position, const char* format, void* value) const;
-
     int m_id;
     std::vector<std::string> m_arguments;
     UserInterfaceTx* m_channel;

@@ -20,6 +20,9 @@ void Sleep(Duration duration);
 
 void SleepRealTime(Duration duration);
 
+/// Waits without giving up the processor.
+void SpinRealTime(Duration duration);
+
 /// The local time of day, for log stamps.
 struct TimeOfDay {
     int hour = 0;

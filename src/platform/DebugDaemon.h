@@ -4,7 +4,7 @@
 
 #include "common/Compiler.h"
 
-/// Names the program in the lines that follow.
+/// Names the program, with a literal, in the lines that follow.
 void DebugRegister(const char* name);
 
 /// `mask` is the line's category, `level` a LogLevel.

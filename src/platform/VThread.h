@@ -11,7 +11,7 @@
 /// A thread that starts when it is constructed. It is never cancelled: it is asked to stop, and ends where it looks.
 class VThread {
 public:
-    /// `name` shows in the debugger and in top. Throws std::system_error when no thread can be started.
+    /// `name`, a literal, shows in the debugger and in top. Throws std::system_error when no thread can be started.
     VThread(const char* name, std::function<void()> body);
 
     /// Requests the stop and waits for the thread to end; on the thread itself it only lets go.

@@ -67,6 +67,7 @@ public:
     std::string Output() const;
 
 private:
+    Connection WaitForConnection(const std::function<std::optional<Connection>()>& attempt);
     Connection& BenchConnection();
     void ThrowIfDead();
 

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "sim/Machine.h"
+
+namespace sim {
+
+/// Adds the program `reboot`. It returns, as the real one does; a moment later the process replaces itself with a new
+/// start of `commandLine`, which closes every connection and resets every model.
+void AddReboot(Machine& machine, std::vector<std::string> commandLine);
+
+} // namespace sim

@@ -1,0 +1,77 @@
+#include "app/Application.h"
+#include "cmd/InterProcessUI.h"
+#include "platform/Process.h"
+#include "sim/Reboot.h"
+#include "sim/SimulatedUnit.h"
+#include "util/Text.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+constexpr int kExitBadUsage = 2;
+
+/// Throws when another program has one of the unit's ports. A unit that has just been killed gets a moment to let go.
+void CheckPortsAreFree()
+{
+    const RealClock::time_point deadline = RealClock::now() + 1s;
+    for (;;) {
+        try {
+            const VSocketServer console(kConsolePort, 1);
+            const VSocketServer debug(kDebugPort, 1);
+            return;
+        } catch (const VSocketException&) {
+            if (RealClock::now() > deadline)
+                throw;
+            SleepRealTime(10ms);
+        }
+    }
+}
+
+void RunBenchFile(const sim::Bench& bench, const std::string& path)
+{
+    std::ifstream file(path);
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
+
+    for (std::string line; std::getline(file, line);) {
+        try {
+            if (line.find_first_not_of(" \r") != std::string::npos)
+                bench.Execute(line);
+        } catch (const sim::BenchError& error) {
+            throw std::runtime_error(StringPrintf("%s: %s: %s", path.c_str(), line.c_str(), error.what()));
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    const std::vector<std::string> commandLine(argv, argv + argc);
+    if (argc == 2 && commandLine[1] == "--help") {
+        fputs(sim::kUsage, stdout);
+        return EXIT_SUCCESS;
+    }
+
+    try {
+        static auto* const unit = new sim::SimulatedUnit(sim::ParseOptions({argv + 1, argv + argc}));
+        sim::Machine& machine = unit->machine;
+        sim::AddReboot(machine, commandLine);
+
+        CheckPortsAreFree();
+        if (!machine.options.benchFile.empty())
+            RunBenchFile(machine.bench, machine.options.benchFile);
+        machine.bench.Serve("/bench.sock");
+    } catch (const std::invalid_argument& error) {
+        fprintf(stderr, "mxr-sim: %s\n%s", error.what(), sim::kUsage);
+        ExitProcess(kExitBadUsage);
+    } catch (const std::exception& error) {
+        fprintf(stderr, "mxr-sim: %s\n", error.what());
+        ExitProcess(EXIT_FAILURE);
+    }
+
+    RunApplication();
+}

@@ -1,0 +1,86 @@
+#include "support/Sandbox.h"
+
+#include "sim/RootFolder.h"
+#include "util/Files.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// In steps of 8 no port of one unit meets a port of another, and the TCP ports stay below the ephemeral range.
+constexpr int kOffsetStep = 8;
+constexpr int kOffsetCount = 2500;
+
+/// An offset belongs to whoever holds the abstract socket of its name, so a test that crashes gives it back too.
+Descriptor Reserve(int offset)
+{
+    Descriptor reservation(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_un address{AF_UNIX, {}};
+    snprintf(address.sun_path + 1, sizeof address.sun_path - 1, "mxr-test-ports-%d", offset);
+    if (bind(reservation.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        reservation.Close();
+    return reservation;
+}
+
+std::string TemporaryOf(const std::string& path)
+{
+    return path + std::string(AtomicFile::kTemporarySuffix);
+}
+
+} // namespace
+
+Sandbox::Sandbox() : m_folder(fs::temp_directory_path() / "mxr-test-XXXXXX")
+{
+    if (!mkdtemp(m_folder.data()))
+        throw std::runtime_error("cannot create " + m_folder);
+
+    std::random_device random;
+    for (int tries = 0; !m_reservation; ++tries) {
+        if (tries == kOffsetCount)
+            throw std::runtime_error("no port offset is free");
+        m_portOffset = kOffsetStep * static_cast<int>(1 + random() % kOffsetCount);
+        m_reservation = Reserve(m_portOffset);
+    }
+}
+
+Sandbox::~Sandbox()
+{
+    std::error_code ignored;
+    fs::remove_all(m_folder, ignored);
+}
+
+bool Sandbox::HasFile(const std::string& unitPath) const
+{
+    return fs::exists(HostPath(unitPath));
+}
+
+std::string Sandbox::FileText(const std::string& unitPath) const
+{
+    return sim::ReadHostFile(HostPath(unitPath));
+}
+
+void Sandbox::PutFile(const std::string& unitPath, const std::string& content) const
+{
+    sim::WriteHostFile(HostPath(unitPath), content);
+}
+
+void Sandbox::DeleteFile(const std::string& unitPath) const
+{
+    fs::remove_all(HostPath(unitPath));
+}
+
+void Sandbox::BlockSavesOf(const std::string& unitPath) const
+{
+    fs::create_directories(HostPath(TemporaryOf(unitPath)));
+}
+
+void Sandbox::AllowSavesOf(const std::string& unitPath) const
+{
+    DeleteFile(TemporaryOf(unitPath));
+}
