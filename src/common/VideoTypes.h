@@ -41,6 +41,13 @@ constexpr bool IsDviInput(int input)
 /// One input of a video processor (VXP), the unit of routing: A and B on the main board, Mezz on the preview board.
 enum class eDest_tag { Undefined = -1, A = 0, B = 1, Mezz = 2 };
 
+constexpr eDest_tag kMainDests[] = {eDest_tag::A, eDest_tag::B};
+
+constexpr bool IsMainDest(eDest_tag dest)
+{
+    return dest == eDest_tag::A || dest == eDest_tag::B;
+}
+
 /// An analog front end: one ADC and one video decoder.
 enum class ePath_tag { Undefined = 0, A = 1, B = 2 };
 

@@ -14,6 +14,7 @@
 
 class InputVideo;
 class VideoFormat;
+enum class eColorSpace;
 
 class TimingImplementor {
 public:
@@ -45,7 +46,7 @@ public:
     virtual ~ColorSpaceImplementor() = default;
 
     /// Prepares the front end for the signal type's own colour space; the caller has chosen the type by `colorSpace`.
-    virtual int SetColorSpace(InputVideo* video, int colorSpace, eDest_tag dest) = 0;
+    virtual int SetColorSpace(InputVideo* video, eColorSpace colorSpace, eDest_tag dest) = 0;
 };
 
 class AspectRatioImplementor {
@@ -85,8 +86,8 @@ class AcquireImplementor {
 public:
     virtual ~AcquireImplementor() = default;
 
-    /// Detects the source's format. Success is a status that is not negative together with a format: a failure may leave
-    /// a format behind, and a poor match on SDI gives a positive status without one.
+    /// Detects the source's format. Success is a status that is not negative together with a format: a failure may
+    /// leave a format behind, and a poor match on SDI gives a positive status without one.
     virtual int Acquire(InputVideo* video, std::unique_ptr<VideoFormat>& format, eDest_tag dest) = 0;
 };
 

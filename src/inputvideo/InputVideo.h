@@ -24,6 +24,7 @@ class SaturationImplementor;
 class StatusImplementor;
 class TimingImplementor;
 class VideoFormat;
+enum class eColorSpace;
 
 /// The video of one input, as a signal of one type. It passes each operation to the implementor that its signal type
 /// binds for that concern (see Implementors.h, also for `main`); a concern that the type lacks answers eERR_FAILED.
@@ -79,7 +80,7 @@ public:
     int SetContrastBlue(float value, eDest_tag dest, bool main);
     int SetSaturation(int value, eDest_tag dest, bool main);
     int SetHue(int value, eDest_tag dest);
-    int SetColorSpace(int colorSpace, eDest_tag dest);
+    int SetColorSpace(eColorSpace colorSpace, eDest_tag dest);
     int SetSyncType(int value, eDest_tag dest);
     int SetSyncSlice(int value, eDest_tag dest);
     int SetPhaseOffset(int value, eDest_tag dest);

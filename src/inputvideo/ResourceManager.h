@@ -47,7 +47,8 @@ public:
     void SetStatus(int input, eDest_tag dest, tag_eDestStatus from, tag_eDestStatus to);
     void SetPath(int input, eDest_tag dest, ePath_tag path);
 
-    /// Whether the program output has been faded to black. (The system settings' black mode is what the next TAKE does.)
+    /// Whether the program output has been faded to black. (The system settings' black mode is what the next TAKE
+    /// does.)
     void SetBlackMode(bool black) { m_programBlack = black; }
     bool GetBlackMode() const { return m_programBlack; }
 
@@ -75,7 +76,8 @@ public:
     std::vector<eDest_tag> GetDestsByStatus(int input, std::initializer_list<tag_eDestStatus> statuses) const;
     std::vector<eDest_tag> GetDests(int input) const; ///< on preview or program
 
-    /// Where an adjustment applies: as GetDests(), but with the mezzanine IADJ picks one side of an input that is on both.
+    /// Where an adjustment applies: as GetDests(), but with the mezzanine IADJ picks one side of an input that is on
+    /// both.
     std::vector<eDest_tag> GetDestsByAdjustOn(int input) const;
 
     /// The destination that the program does not use; A while nothing is on program.
