@@ -77,10 +77,10 @@ double BenchRequest::Number(double min, double max)
     return ParseNumber(Word(), min, max);
 }
 
-int BenchRequest::Choice(std::initializer_list<std::string_view> choices)
+int BenchRequest::Choice(std::span<const std::string_view> choices)
 {
     const std::string word = Word();
-    const auto* found = std::ranges::find(choices, word);
+    const auto found = std::ranges::find(choices, word);
     if (found != choices.end())
         return static_cast<int>(found - choices.begin());
 

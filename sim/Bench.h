@@ -3,6 +3,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,7 +30,8 @@ public:
     double Number(double min, double max);
 
     /// The position of the next word among `choices`.
-    int Choice(std::initializer_list<std::string_view> choices);
+    int Choice(std::span<const std::string_view> choices);
+    int Choice(std::initializer_list<std::string_view> choices) { return Choice(std::span(choices)); }
 
     /// The rest of the line, verbatim.
     std::string Rest();

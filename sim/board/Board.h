@@ -1,10 +1,12 @@
 #pragma once
 
-#include "platform/VThread.h"
 #include "sim/Machine.h"
-#include "sim/board/Wiring.h"
-
-#include <optional>
+#include "sim/board/Buses.h"
+#include "sim/board/EdidPorts.h"
+#include "sim/board/HdcpBlock.h"
+#include "sim/board/Measurement.h"
+#include "sim/board/OutputStages.h"
+#include "sim/board/SdiReclocker.h"
 
 namespace sim {
 
@@ -15,29 +17,49 @@ public:
     explicit Board(Machine& machine);
 
     /// Bus transfers take it, and so must a bench request before it looks at the board or a chip.
-    VMutex& Mutex();
+    VMutex& Mutex() { return m_mutex; }
 
     /// The block hears of every access to first..last. Where blocks overlap, each hears of it.
-    void Attach(uint16_t first, uint16_t last, RegisterBlock& block);
+    void Attach(uint16_t first, uint16_t last, RegisterBlock& block) { m_registers.Attach(first, last, block); }
 
     /// `address` is the 8-bit bus address.
-    void AttachI2c(uint8_t address, I2cChip& chip);
-    void AttachConverter(int path, const ConverterPins& converter);
-    void AttachProcessor(int processor, const ProcessorPins& pins);
+    void AttachI2c(uint8_t address, I2cChip& chip) { m_i2cChips[address] = &chip; }
+    void AttachConverter(int path, const ConverterPins& converter) { m_routing.AttachConverter(path, converter); }
+    void AttachProcessor(int processor, const ProcessorPins& pins) { m_routing.AttachProcessor(processor, pins); }
 
-    /// What was last written to an FPGA register.
-    uint16_t Stored(uint16_t address) const;
+    /// What was last written to an FPGA register. The fade and mixer status registers hold their present state.
+    uint16_t Stored(uint16_t address) const { return m_registers.Stored(address); }
 
-    std::optional<Source> SourceOnInput(int input) const;
+    std::optional<Source> SourceOnInput(int input) const { return m_connectors.SourceOnInput(input); }
 
     /// The input that the analog multiplexer gives a path.
-    int InputOnPath(int path) const;
+    int InputOnPath(int path) const { return m_routing.InputOnPath(path); }
 
-    /// The crosspoint's setting for a destination.
-    int Crosspoint(int destination) const;
+    /// The crosspoint's setting for a destination; -1 for a mezzanine that is fed from the program output.
+    int Crosspoint(int destination) const { return m_routing.Crosspoint(destination); }
 
-    /// The input whose connector is behind the crosspoint (10: the logo store), whether or not it carries a signal.
-    int InputOnDestination(int destination) const;
+    /// The input whose connector is behind the crosspoint (10: the logo store; 0: none), whether or not it carries a
+    /// signal.
+    int InputOnDestination(int destination) const { return m_routing.InputOnDestination(destination); }
+
+    /// Whether a signal really arrives: there is a source, and the route can carry it.
+    bool HasSignal(int destination) const { return m_routing.SignalOnDestination(destination).has_value(); }
+
+    const OutputStages& Outputs() const { return m_outputs; }
+
+private:
+    VMutex m_mutex;
+    Registers m_registers;
+    Connectors m_connectors;
+    Routing m_routing;
+    Measurement m_measurement;
+    OutputStages m_outputs;
+    FrameStore m_frameStore;
+    EdidPorts m_edids;
+    HdcpBlock m_hdcp;
+    SdiReclocker m_reclocker;
+    I2cChip m_clockSynthesiser;
+    I2cChips m_i2cChips;
 };
 
 } // namespace sim
