@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/Machine.h"
+#include "sim/board/Board.h"
 
 namespace sim {
 
@@ -9,6 +10,7 @@ struct SimulatedUnit {
     explicit SimulatedUnit(Options options) : machine(std::move(options)) {}
 
     Machine machine;
+    Board board{machine};
 };
 
 } // namespace sim

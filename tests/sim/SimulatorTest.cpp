@@ -1,0 +1,72 @@
+#include "platform/Process.h"
+#include "sim/SimulatedUnit.h"
+#include "support/BoardTest.h"
+#include "support/UnitTest.h"
+#include "util/Files.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+
+TEST(CommandLine, RefusesWhatItCannotUse)
+{
+    const std::vector<std::string> cases[] = {
+        {},
+        {"--root"},
+        {"--root", "r", "--model", "302"},
+        {"--root", "r", "--speed", "0"},
+        {"--root", "r", "--speed", "nan"},
+        {"--root", "r", "--port-offset", "30000"},
+        {"--root", "r", "--port-offset", "1x"},
+        {"--root", "r", "--fast"},
+    };
+    for (const auto& arguments : cases)
+        EXPECT_THROW(sim::ParseOptions(arguments), std::invalid_argument) << testing::PrintToString(arguments);
+}
+
+class SmallBoard : public BoardTest {
+protected:
+    SmallBoard() : BoardTest(sim::Model::Mxr301) {}
+};
+
+TEST_F(SmallBoard, NothingLeadsOutOfTheRootFolder)
+{
+    EXPECT_EQ(WriteFileAtomically("/../../escape", "a"), 0);
+    EXPECT_EQ(WriteFileAtomically("../relative", "b"), 0);
+    EXPECT_EQ(FileText("/escape") + FileText("/relative"), "ab");
+
+    EXPECT_NE(RunProgram({{"/usr/bin/touch", HostPath("/touched")}}), 0);
+    EXPECT_FALSE(HasFile("/touched"));
+    EXPECT_THAT(Bench("journal"), Contains("/usr/bin/touch " + HostPath("/touched")));
+}
+
+TEST_F(SmallBoard, TheBenchRefusesWhatCannotBeDone)
+{
+    for (const char* request :
+         {"", "dance", "plug 1 dvi 1024x768 @60", "plug 7 rgb 1024x768 @60", "plug 5 sdi PAL (576i)",
+          "plug 9 rgb 1024x768 @60", "plug 1 cvbs 1024x768 @60", "plug 1 rgb Invalid Signal", "plug 1 rgb", "unplug 10",
+          "sink program maybe", "temp hot", "temp 35 36", "fault spi", "edid 9"})
+        EXPECT_THROW(Bench(request), sim::BenchError) << request;
+}
+
+TEST(Simulator, APortInUseEndsItWithAMessage)
+{
+    Unit unit;
+    const Listener squatter(unit.Port(9875));
+    unit.Launch();
+    EXPECT_EQ(unit.WaitForExit(), 1);
+    EXPECT_THAT(unit.Output(), HasSubstr("cannot listen on port " + std::to_string(unit.Port(9875))));
+}
+
+TEST(Simulator, ABadBenchFileEndsItWithTheLine)
+{
+    Unit unit({.bench = {"temp 40", "plug 1 sdi PAL (576i)"}});
+    unit.Launch();
+    EXPECT_EQ(unit.WaitForExit(), 1);
+    EXPECT_THAT(unit.Output(), HasSubstr("plug 1 sdi PAL (576i): input 9 takes SDI"));
+}
+
+} // namespace
