@@ -112,6 +112,8 @@ enum class tag_eConnectorType { Analog = 2, DVI = 3, SDI = 4 };
 /// The kind of input that an EDID announces.
 enum class tag_eEdidInputType { Analog = 0, Digital = 1 };
 
+enum class eMode { Off = 0, On = 1 };
+
 /// The output display mode. Matrix needs the preview mezzanine.
 enum class eOutMode { FullScreen = 1, Pip = 2, Matrix = 3 };
 

@@ -42,7 +42,6 @@ enum class tag_eVXPLockType { FreeRun = 0, Reference = 1, Input = 2, AltReferenc
 enum class tag_eVXPReferenceTiming { First = 0, Last = 4 };
 
 enum class tag_eMemoryBitDepth { Bits8 = 0, Bits10 = 1 };
-enum class eMode { Off = 0, On = 1 };
 enum class tag_eColorspaceName { RGB = 0, SMPTE = 1 };
 
 /// Three rows of three, with 14 fraction bits.

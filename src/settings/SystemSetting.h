@@ -13,7 +13,6 @@
 class SystemSettingField;
 class VFileFinder_c;
 
-enum class eMode { Off = 0, On = 1 };
 enum class eUnitEnum { Percent = 0, Pixel = 1 };
 enum class eRemoteConnectStatusEnum { Off = 0, Connected = 1, Failed = 2 };
 enum class eAutoAcquireMode { AllOff = 0, AllOn = 1, PerInput = 2 };
