@@ -1,6 +1,7 @@
 #include "sim/board/Measurement.h"
 
 #include <cmath>
+#include <utility>
 
 namespace sim {
 
