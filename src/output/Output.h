@@ -2,7 +2,9 @@
 
 #include "common/CmdLUTBase.h"
 #include "common/VideoTypes.h"
+#include "settings/SettingsFile.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -71,7 +73,7 @@ public:
     // Test pattern, raster box and background
 
     int SetTestPatternMode(int mode);
-    int GetTestPatternMode() const;
+    int GetTestPatternMode() const { return m_testPatternMode; }
 
     /// Only stores the pattern: SetTestPatternMode() or ShowTestPattern() puts it on screen.
     int SetTestPatternType(int type);
@@ -86,7 +88,13 @@ public:
     /// Colours the background of this output's video processor. Stores nothing.
     int SetBackground(eBackground kind);
 
-    // Syncs: 1 +H+V, 2 +H-V, 3 -H+V, 4 -H-V, and on the analog connector 5 for composite sync.
+    // Syncs
+
+    static constexpr int kSyncPosHPosV = 1;
+    static constexpr int kSyncPosHNegV = 2;
+    static constexpr int kSyncNegHPosV = 3;
+    static constexpr int kSyncNegHNegV = 4;
+    static constexpr int kSyncComposite = 5; ///< analog connector only
 
     int SetDVIOutputSync(int sync);
     int SetDefaultDVIOutputSync();
@@ -95,7 +103,7 @@ public:
     int SetDefaultAnalogOutputSync(); ///< the polarities of the current format
     int GetAnalogOutputSync() const;
 
-    // Gamma, program output only (OutputGamma.cpp)
+    // Gamma, program output only
 
     int SetOutputGamma(float gamma);
     float GetOutputGamma() const;
@@ -109,17 +117,16 @@ public:
 
     // The settings file
 
-    int SaveSettings();
-    int DeleteSettings(); ///< writes the same values, marked as not saved
+    int SaveSettings() const;
+    int DeleteSettings() const; ///< writes the same values, marked as not saved
     void LoadSettings();
 
     /// Puts the factory file back. Its values take effect at the next start.
-    void FactoryReset();
+    void FactoryReset() const;
 
 private:
-    void VerifyOutputSettingsFileExists();
-    int WriteSettings(bool saved);
-    int Initialize(int status, const char* step) const;
+    void VerifyOutputSettingsFileExists() const { m_SettingsFile.VerifyExists(); }
+    int WriteSettings(bool saved) const;
 
     void SetupTestPatternGeometry(const VideoFormat& working);
     void SetupFrameStore(const VideoFormat& working);
@@ -137,11 +144,11 @@ private:
     void SendPayloadIdentifier(const VideoFormat& format);
 
     const int m_OutputNum;
-    const std::string m_SettingsFile;
-    const std::string m_DefaultSettingsFile;
+    const SettingsFile m_SettingsFile;
     std::map<int, std::unique_ptr<OutputCommandHandler>> m_Handlers; ///< by command id
     std::unique_ptr<OutputSettings> m_pSettings;
     std::unique_ptr<Si5324Driver> m_pSi5324; ///< the SDI clock chip; only the program output of a 3G unit has one
     std::unique_ptr<VideoFormat> m_pVideoFormat;
+    std::atomic<int> m_testPatternMode = 0; ///< the setting again, for the HDCP monitor
     bool m_bInitialized = false;
 };

@@ -6,9 +6,9 @@
 #include "util/GenericMUTEX.h"
 
 #include <array>
-#include <cstdint>
 #include <memory>
 
+class InputManager;
 class PipSetting;
 
 /// Owns the two picture-in-picture windows and the saved PIP configurations, sets the output display modes up, takes
@@ -88,8 +88,6 @@ public:
 
 private:
     struct Dimension;
-    struct Outline;
-    struct TakePlan;
 
     PIP& window(ePipSelect pip);
     const PIP& window(ePipSelect pip) const;
@@ -99,6 +97,10 @@ private:
     static int ownInput(ePipSelect pip);
     static eDest_tag ownDest(ePipSelect pip);
     static bool isPipOn(ePipSelect pip);
+
+    // The logo takes the place of both windows at once, so PIP 1 tells.
+    static bool isLogoShown();
+    bool isLogoPended() const;
 
     // PipCommands.cpp
     int handlePIPISEL(Command* cmd);
@@ -124,34 +126,30 @@ private:
     void updatePipPicture(ePipSelect pip);
 
     // PipDisplayModes.cpp
-    int setupFullScreenOutputDisplayMode(eOutMode previous);
-    int setupPipOutputDisplayMode(bool byUser);
-    int setupMatrixOutputDisplayMode(eOutMode previous);
-    void beginModeChange();
-    void endModeChange(int outputs);
-    void unfreezeInputs();
+    void setupFullScreenOutputDisplayMode(eOutMode previous);
+    void setupPipOutputDisplayMode(bool byUser);
+    void setupMatrixOutputDisplayMode(eOutMode previous);
+    static void unfreezeInputs();
+    static bool unfreeze(ePipSelect pip);
     void followRouting();
     void dropPendedSourcesAndGeometry();
     void setCommonFullScreen_MatrixDefaults();
     void enterPipModeWithLogo(bool byUser);
-    void showWindows();
-    static void fadeUp(int outputs, uint16_t frames);
+    static void showWindows();
 
     // PipTake.cpp
     void pendSourceForBothPips(int input);
     void pendSourceForOnePip(ePipSelect pip, int input);
     void dropPendedLogo();
     void setupPendedModeChange(ePipSelect pip);
-    void fadeWindowsDown(const TakePlan& plan);
-    void fadeWindowsUp(const TakePlan& plan);
+    void applyPendedGeometry();
+    void selectPendedSources(int (InputManager::*select)(ePipSelect, int));
     void updatePipResourceManagementValues(ePipSelect pip);
 
     // PipOutlines.cpp
     void showOrHidePipOutline(ePipSelect pip);
     void setOSDStringForPip(ePipSelect pip, int source);
     void updateOSDPosition();
-    Outline calcPipOutlineValues(ePipSelect pip) const;
-    PipRect<int> calcOSDRectValues(ePipSelect pip) const;
 
     std::array<PIP, 2> m_windows = {PIP(ePipSelect::Pip1), PIP(ePipSelect::Pip2)};
     GenericMUTEX m_mutex{"PipManager"};

@@ -3,6 +3,7 @@
 #include "common/VideoTypes.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 class AtomicFile;
@@ -30,7 +31,7 @@ public:
     void UpdateLogoStatus(int logo, int width, int height);
 
     /// "BLACK" (no logo), "[EMPTY]", "[1024x768]" or "[INVALID 1024x768]".
-    static std::string GetFormatStatus(int logo);
+    std::string GetFormatStatus(int logo) const;
 
     // By the logo settings alone.
     static bool LogoSelectionSaved(int logo);
@@ -61,6 +62,7 @@ public:
     int WriteMXRTestLogoToImage(int logo);
 
     static std::string GetFileName(int logo);
+    static uint64_t GetFileSize(int width, int height);
 
 private:
     struct Slot {
@@ -70,8 +72,9 @@ private:
     };
 
     Slot& SlotOf(int logo) { return m_slots.at(logo - 1); }
-    static void Capture(int logo);
-    int StoreCapture(int logo);
+    static int BankOf(int logo) { return logo - 1; }
+    static void Capture();
+    static int StoreCapture(int logo);
 
     std::array<Slot, kLogoCount> m_slots;
 };

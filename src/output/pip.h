@@ -12,6 +12,9 @@ struct PipGeometry {
     float hPos = 0;
     float vPos = 0;
 
+    /// Takes these values as percentages of a picture of that size.
+    PipGeometry inPixels(int width, int height) const;
+
     bool operator==(const PipGeometry&) const = default;
 };
 
@@ -20,6 +23,7 @@ struct PipGeometry {
 class PIP {
 public:
     static constexpr int kNoSource = 0;
+    static constexpr float kMaxPixels = 32767; ///< of any size or position, so that it converts to a whole number
     static constexpr PipGeometry kFullScreen = {.hSize = 100, .vSize = 100, .hPos = 0, .vPos = 0};
 
     explicit PIP(ePipSelect number);

@@ -70,9 +70,15 @@ bool AtomicFile::Write(const void* data, size_t size)
     return m_good;
 }
 
+bool AtomicFile::Sync()
+{
+    m_good = m_good && m_file.Sync();
+    return m_good;
+}
+
 int AtomicFile::Commit()
 {
-    m_renamed = m_good && m_file.Sync() && m_file.Close() && RenameFile(m_temporaryPath, m_path);
+    m_renamed = Sync() && m_file.Close() && RenameFile(m_temporaryPath, m_path);
     return m_renamed && SyncFolder(FolderOf(m_path)) ? eSUCCESS : eERR_FAILED;
 }
 

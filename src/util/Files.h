@@ -26,8 +26,16 @@ public:
     /// False when this or an earlier step failed; Commit() then fails too.
     bool Write(const void* data, size_t size);
 
+    bool Good() const { return m_good; }
+
+    /// Does the slow part of Commit() ahead of it: puts what was written on the medium.
+    bool Sync();
+
     /// 0 or eERR_FAILED.
     [[nodiscard]] int Commit();
+
+    /// Whether the new file is in place. It can be, although Commit() failed to make that last.
+    bool Replaced() const { return m_renamed; }
 
 private:
     std::string m_path;

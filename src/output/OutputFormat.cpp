@@ -1,0 +1,207 @@
+// An output's change of format, and the geometry that the rest of the application reads from it.
+
+#include "output/Output.h"
+
+#include "Menu/client/MenuManagerIF.h"
+#include "board/FPGA.h"
+#include "devices/Scaler.h"
+#include "input/Input.h"
+#include "input/InputManager.h"
+#include "inputvideo/InputSettingsIF.h"
+#include "inputvideo/ResourceManager.h"
+#include "output/OutputManager.h"
+#include "output/Switcher.h"
+#include "output/logo.h"
+#include "settings/OutputSettings.h"
+#include "settings/SystemSetting.h"
+#include "video/VideoFormat.h"
+#include "video/VideoMisc.h"
+
+namespace {
+
+/// The mezzanine's processor has its picture on this port and layer.
+constexpr int kMezzPort = 0;
+
+/// What an output's video processor runs on. On a 3G unit the program output stays progressive, and the SDI path
+/// interlaces it.
+VideoFormat WorkingFormat(int output, const VideoFormat& format)
+{
+    VideoFormat working;
+    getProgressiveFormat(output, format.FormatGetInterlaced(), format.FormatGetName(), working);
+    return working;
+}
+
+} // namespace
+
+int Output::SetORes(const std::string& name)
+{
+    FPGA* fpga = GetFPGA();
+    m_pSettings->SetORes(name);
+    m_pVideoFormat = std::make_unique<VideoFormat>(name);
+
+    if (m_bInitialized)
+        fpga->SetHDCPEnable(false);
+    if (m_pSi5324)
+        DisableAndResetSDIOutput();
+
+    const VideoFormat working = WorkingFormat(m_OutputNum, *m_pVideoFormat);
+    const int status = GetGF9450(GetOutputScaler(m_OutputNum))->UpdateOutputTiming(&working);
+    SetupTestPatternGeometry(working);
+
+    if (IsProgram()) {
+        SetupFrameStore(working);
+        if (m_pSi5324) {
+            // The DVI and analog connectors carry the format even when the SDI clocks do not lock.
+            SetupSDIOutput(*m_pVideoFormat, working);
+            SetSDI3GType(GetSDI3GType());
+        }
+        RecallProgramSide();
+    } else {
+        SetupPreviewSide();
+    }
+
+    if (m_bInitialized)
+        fpga->SetHDCPEnable(true);
+    return status;
+}
+
+void Output::SetupTestPatternGeometry(const VideoFormat& working)
+{
+    FPGA* fpga = GetFPGA();
+    fpga->SetTPHorizStepSize(m_OutputNum, working.FormatGetHorActivePixels());
+    fpga->SetTPVertStepSize(m_OutputNum, working.FormatGetVertActiveLines());
+    fpga->SetTPVertFirstAndLastLine(m_OutputNum, CalcFirstVLine(working), CalcLastVLine(working));
+}
+
+void Output::SetupFrameStore(const VideoFormat& working)
+{
+    FPGA* fpga = GetFPGA();
+    fpga->SetFSLineSize(working.FormatGetHorActivePixels());
+    fpga->SetFSVStart(working.FormatGetVertTotalLines(), working.FormatGetVertActiveLines(),
+                      working.FormatGetVertFrPorchLines());
+
+    // Start-up loads the logos later, when the front panel can show the progress.
+    if (!m_bInitialized)
+        return;
+    GetLOGO()->ValidateLogoFiles();
+    GetLOGO()->LoadLogos();
+    GetMenuManagerIF()->SendProgressBarEvent(kProgressDone);
+    GetInputManager()->ValidateBackgroundLogo(GetSystemSettings()->GetSelectedLogo());
+}
+
+/// Fits both pictures of the main processor to the new program format.
+void Output::RecallProgramSide()
+{
+    InputManager* inputs = GetInputManager();
+    const ResourceManager* resources = GetResourceManager();
+    inputs->GetPreviewInput()->RecallSettings(resources->GetPreviewVXPPort(), true);
+    inputs->GetProgramInput()->RecallSettings(resources->GetProgramVXPPort(), true);
+    if (GetFPGA()->PreviewMezzInstalled() && PreviewShowsProgram())
+        inputs->SetupMezzInputWithProgOutput();
+}
+
+/// Fits the mezzanine's picture to the new preview format.
+void Output::SetupPreviewSide()
+{
+    if (!GetFPGA()->PreviewMezzInstalled())
+        return;
+
+    const InputSettingsIF* live = GetInputSettingsIF();
+    const eDest_tag dest = GetResourceManager()->GetPreviewVXPPort();
+    const float sourceAspect = PreviewShowsProgram() ? GetOutputManager()->GetGeometry(eOutputKey::Program).aspect
+                                                     : live->GetAspectRatio(dest);
+    const OutputGeometry own = GetGeometry();
+    GetGF9450(kMezzVXP)->SetOWin(kMezzPort, sourceAspect, own.width, own.height, 0, 0, own.width, own.height,
+                                 live->GetInputFillMode(dest));
+    if (!PreviewShowsProgram())
+        UpdateMezzInputTimingForAspectRatioBugFix();
+}
+
+/// After a new output timing the mezzanine's processor needs its input timing and crop again.
+int Output::UpdateMezzInputTimingForAspectRatioBugFix()
+{
+    Scaler* scaler = GetScaler(kMezzVXP);
+    GF9450* processor = GetGF9450(kMezzVXP);
+
+    if (GetSystemSettings()->GetPreviewInput() == kLogoInput) {
+        // The frame store plays the logo with the program output's timing.
+        const Output* program = GetOutputManager()->GetOutput(kProgramOutput);
+        const VideoFormat format(program->GetORes());
+        const VideoFormat working = WorkingFormat(kProgramOutput, format);
+        if (scaler->SetIRes(kMezzPort, &working) >= 0)
+            scaler->SetTiming(kMezzPort, &format);
+        const OutputGeometry picture = program->GetGeometry();
+        return processor->SetCleanAperture(kMezzPort, 0, 0, picture.width, picture.height);
+    }
+
+    InputSettingsIF* live = GetInputSettingsIF();
+    const eDest_tag dest = GetResourceManager()->GetPreviewVXPPort();
+    scaler->SetTiming(kMezzPort, live->GetVideoFormat(dest));
+
+    const Input* input = GetInputManager()->GetPreviewInput();
+    const uint16_t hActive = input->GetHActive(dest);
+    const uint16_t vActive = input->GetVActive(dest);
+    const auto width = static_cast<uint16_t>(hActive - live->GetHCrop(dest));
+    const auto height = static_cast<uint16_t>(vActive - live->GetVCrop(dest));
+    const auto x = static_cast<uint16_t>(hActive / 2 - width / 2 + live->GetHPan(dest));
+    const auto y = static_cast<uint16_t>(vActive / 2 - height / 2 - live->GetVPan(dest));
+    return processor->SetCleanAperture(kMezzPort, x, y, width, height);
+}
+
+std::string Output::GetORes() const
+{
+    return m_pSettings->GetORes();
+}
+
+int Output::GetOutputActives(uint16_t* width, uint16_t* height) const
+{
+    if (!m_pVideoFormat)
+        return eERR_FAILED;
+    *width = m_pVideoFormat->FormatGetHorActivePixels();
+    *height = m_pVideoFormat->FormatGetVertActiveLines();
+    return eSUCCESS;
+}
+
+int Output::GetOutputAR(float* aspect) const
+{
+    if (!m_pVideoFormat)
+        return eERR_FAILED;
+    *aspect = m_pVideoFormat->FormatGetAspectRatio();
+    return eSUCCESS;
+}
+
+int Output::GetOutputVFreq(float* fieldRate) const
+{
+    if (!m_pVideoFormat)
+        return eERR_FAILED;
+    *fieldRate = m_pVideoFormat->FormatGetVertFreq();
+    return eSUCCESS;
+}
+
+int Output::GetOutputPixelClock(float* clockMHz) const
+{
+    if (!m_pVideoFormat)
+        return eERR_FAILED;
+    *clockMHz = m_pVideoFormat->FormatGetPixelClock();
+    return eSUCCESS;
+}
+
+OutputGeometry Output::GetGeometry() const
+{
+    if (!m_pVideoFormat)
+        return {};
+    return {.width = m_pVideoFormat->FormatGetHorActivePixels(),
+            .height = m_pVideoFormat->FormatGetVertActiveLines(),
+            .aspect = m_pVideoFormat->FormatGetAspectRatio()};
+}
+
+uint16_t Output::CalcFirstVLine(const VideoFormat& format)
+{
+    return static_cast<uint16_t>(format.FormatGetVertTotalLines() - format.FormatGetVertActiveLines() -
+                                 format.FormatGetVertFrPorchLines());
+}
+
+uint16_t Output::CalcLastVLine(const VideoFormat& format)
+{
+    return static_cast<uint16_t>(format.FormatGetVertTotalLines() - format.FormatGetVertFrPorchLines() - 1);
+}

@@ -1,0 +1,276 @@
+// Pended sources and on/off changes, and the takes that carry them out in PIP and matrix mode.
+
+#include "output/PipManager.h"
+
+#include "Menu/client/MenuManagerIF.h"
+#include "board/FPGA.h"
+#include "board/hdcp.h"
+#include "devices/GF9450.h"
+#include "input/InputManager.h"
+#include "output/OutputManager.h"
+#include "output/PipFades.h"
+#include "platform/Clock.h"
+#include "settings/SystemSetting.h"
+
+#include <optional>
+
+namespace {
+
+/// For the video processor to lock to a new source before it is shown.
+constexpr Duration kSourceSettleTime = 700ms;
+
+/// Both windows, one or none.
+using Windows = std::optional<ePipSelect>;
+
+template <typename Condition>
+Windows WindowsWhere(const Condition& holds)
+{
+    const bool first = holds(ePipSelect::Pip1);
+    const bool second = holds(ePipSelect::Pip2);
+    if (first)
+        return second ? ePipSelect::Both : ePipSelect::Pip1;
+    return second ? Windows(ePipSelect::Pip2) : std::nullopt;
+}
+
+/// A take fades down and then up.
+uint16_t FramesOfHalfATake()
+{
+    return GetOutputManager()->SecondsToFrames(GetSystemSettings()->GetTransitionTime() / 2);
+}
+
+/// Fades windows into the logo background and waits, or starts to fade them out of it. Does nothing with another
+/// background.
+void MixWithLogo(Windows windows, bool up, uint16_t frames)
+{
+    if (windows)
+        GetFPGA()->TransitionPipOverLogoBackground(*windows, up, frames, !up);
+}
+
+// The video processor can only fade to its background colour. Over the logo it cuts, and the FPGA's mixer fades, unless
+// the caller has mixed the windows out already.
+
+void FadeWindowsDown(Windows windows, uint16_t frames, bool mix)
+{
+    if (!windows)
+        return;
+    if (mix)
+        MixWithLogo(windows, false, frames);
+    GetGF9450(kMainVXP)->TransitionDown(LayerOf(*windows), HasLogoBackground() ? 1 : frames);
+}
+
+void FadeWindowsUp(Windows windows, uint16_t frames, bool mix)
+{
+    if (!windows)
+        return;
+    GetGF9450(kMainVXP)->TransitionUp(LayerOf(*windows), HasLogoBackground() ? 1 : frames);
+    if (mix)
+        MixWithLogo(windows, true, frames);
+}
+
+void RefreshMenu()
+{
+    if (!GetSystemSettings()->GetCalibrationMode())
+        GetMenuManagerIF()->SendMenuRefreshEvent();
+}
+
+} // namespace
+
+int PipManager::selectPipSourceForPipMode(ePipSelect pip, int input)
+{
+    if (pip == ePipSelect::Both) {
+        pendSourceForBothPips(input);
+    } else if (input != kLogoInput) {
+        pendSourceForOnePip(pip, input);
+    } else if (isLogoPended()) {
+        // One window cannot pend the logo, but it can cancel it for both.
+        dropPendedLogo();
+        for (const ePipSelect each : kWindows)
+            updateOSDStringForPip(each);
+    }
+    RefreshMenu();
+    return eSUCCESS;
+}
+
+void PipManager::pendSourceForBothPips(int input)
+{
+    if (isLogoPended() && input != kLogoInput) {
+        for (const ePipSelect pip : kWindows)
+            updatePipOutline(pip);
+    }
+    for (const ePipSelect pip : kWindows) {
+        if (input != ownInput(pip))
+            window(pip).setSourcePended(input);
+        else if (input != kLogoInput)
+            window(pip).setSourcePended(PIP::kNoSource);
+    }
+    if (input == kLogoInput && !isLogoShown())
+        displayLogoOutline();
+    for (const ePipSelect pip : kWindows)
+        updateOSDStringForPip(pip);
+}
+
+void PipManager::pendSourceForOnePip(ePipSelect pip, int input)
+{
+    PIP& target = window(pip);
+    if (input != target.getSourcePended()) {
+        if (target.getSourcePended() == kLogoInput)
+            dropPendedLogo();
+        target.setSourcePended(input != ownInput(pip) ? input : PIP::kNoSource);
+    } else if (!isLogoShown()) {
+        // Choosing it again cancels it. Under the logo a window has no other source to keep.
+        target.setSourcePended(PIP::kNoSource);
+    }
+    updateOSDStringForPip(pip);
+}
+
+void PipManager::dropPendedLogo()
+{
+    for (PIP& pip : m_windows)
+        pip.setSourcePended(PIP::kNoSource);
+    for (const ePipSelect pip : kWindows)
+        updatePipOutline(pip);
+}
+
+int PipManager::selectPipSourceForMatrixMode(ePipSelect pip, int input)
+{
+    for (const ePipSelect each : kWindows) {
+        if (pip == each && input == window(each).getSourcePended())
+            window(each).setSourcePended(PIP::kNoSource);
+        else if ((pip == each || pip == ePipSelect::Both) && input != ownInput(each))
+            window(each).setSourcePended(input);
+    }
+    RefreshMenu();
+    return eSUCCESS;
+}
+
+bool PipManager::isPipComingUp(ePipSelect pip) const
+{
+    return !isPipOn(pip) && window(pip).getModeChangePended();
+}
+
+bool PipManager::isPipGoingDown(ePipSelect pip) const
+{
+    return isPipOn(pip) && window(pip).getModeChangePended();
+}
+
+bool PipManager::isRasterOutlineVisible(ePipSelect pip) const
+{
+    return isPipOn(pip) != window(pip).getModeChangePended();
+}
+
+void PipManager::setupPendedModeChange(ePipSelect pip)
+{
+    // The logo's frame stands in place of the outlines.
+    if (!isLogoPended())
+        showOrHidePipOutline(pip);
+}
+
+int PipManager::takePipMode()
+{
+    const auto changes = [this](ePipSelect pip) {
+        return window(pip).isSourcePended() || window(pip).getModeChangePended();
+    };
+    if (!WindowsWhere(changes))
+        return eSUCCESS;
+
+    // The logo counts as both windows. The mixer cannot fade one of two overlapping windows, so it fades all of them.
+    const auto goesDown = [&](ePipSelect pip) { return isLogoShown() || (isPipOn(pip) && changes(pip)); };
+    const auto comesUp = [&](ePipSelect pip) { return isLogoShown() || (isRasterOutlineVisible(pip) && changes(pip)); };
+    const auto mixesAll = [overlap = checkForOverlapOfPips()] { return overlap && !isLogoShown(); };
+    const uint16_t frames = FramesOfHalfATake();
+
+    if (mixesAll())
+        MixWithLogo(WindowsWhere(isPipOn), false, frames);
+    FadeWindowsDown(WindowsWhere(goesDown), frames, !mixesAll());
+    {
+        const HDCPTransition transition;
+        applyPendedGeometry();
+        selectPendedSources(&InputManager::SelectPipModeInput);
+        FadeWindowsUp(WindowsWhere(comesUp), frames, !mixesAll());
+    }
+
+    for (const ePipSelect pip : kWindows) {
+        if (window(pip).isSourcePended())
+            updatePipResourceManagementValues(pip);
+    }
+    for (const ePipSelect pip : kWindows) {
+        // Under the logo the change waits for the take that brings the windows back.
+        if (window(pip).getModeChangePended() && ownInput(pip) != kLogoInput) {
+            GetSystemSettings()->SetPipMode(ToInt(pip), !isPipGoingDown(pip));
+            window(pip).setModeChangePended(false);
+        }
+    }
+
+    if (mixesAll())
+        MixWithLogo(WindowsWhere(isPipOn), true, frames);
+    return eSUCCESS;
+}
+
+void PipManager::applyPendedGeometry()
+{
+    for (const ePipSelect pip : kWindows) {
+        if (window(pip).isSizePosPended()) {
+            updatePipSizePosWithPended(pip);
+            clearPendedPip(pip);
+        }
+    }
+}
+
+/// Puts the pended sources into their windows and gives them time to settle.
+void PipManager::selectPendedSources(int (InputManager::*select)(ePipSelect, int))
+{
+    bool any = false;
+    for (const ePipSelect pip : kWindows) {
+        if (!window(pip).isSourcePended())
+            continue;
+        (GetInputManager()->*select)(pip, window(pip).getSourcePended());
+        unfreeze(pip);
+        any = true;
+    }
+    if (any)
+        Sleep(kSourceSettleTime);
+}
+
+void PipManager::updatePipResourceManagementValues(ePipSelect pip)
+{
+    PIP& taken = window(pip);
+    const int former = taken.getActiveSource();
+    taken.setActiveSource(taken.getSourcePended());
+    if (taken.getActiveSource() != kLogoInput) {
+        taken.setSourcePended(PIP::kNoSource);
+        return;
+    }
+
+    // The next take restores the window with its former input.
+    taken.setSourcePended(former);
+    if (isPipOn(pip)) {
+        GetSystemSettings()->SetPipMode(ToInt(pip), false);
+        taken.setModeChangePended(true);
+    }
+    updateOSDStringForPip(pip);
+    updatePipOutline(pip);
+}
+
+int PipManager::takeMatrixMode()
+{
+    const Windows windows = WindowsWhere([this](ePipSelect pip) { return window(pip).isSourcePended(); });
+    if (!windows)
+        return eSUCCESS;
+
+    int outputs = kBothOutputs;
+    if (*windows != ePipSelect::Both)
+        outputs = isPipUsingProgramDest(*windows) ? kProgramOutput : kPreviewOutput;
+    const uint16_t frames = FramesOfHalfATake();
+
+    FadeOutputsDown(outputs, frames);
+    const HDCPTransition transition;
+    selectPendedSources(&InputManager::SelectMatrixModeInput);
+    const int status = FadeOutputsUp(outputs, frames);
+
+    for (PIP& pip : m_windows) {
+        if (pip.isSourcePended())
+            pip.setActiveSource(pip.getSourcePended());
+        pip.setSourcePended(PIP::kNoSource);
+    }
+    return status;
+}
