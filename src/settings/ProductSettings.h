@@ -14,6 +14,8 @@ struct ProductSettings {
     std::string mainBoardPart3G = "-"; ///< of units with the 3G board
     std::string previewBoardPart = "-";
     std::string serialDaemon = "seriald"; ///< the program that serves the external serial port
+
+    static ProductSettings Load();
 };
 
 /// Read once, on first use; usable from any thread.

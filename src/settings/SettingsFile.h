@@ -38,3 +38,6 @@ private:
 
 /// A document by its full path. Throws ticpp::Exception when the file cannot be read or parsed.
 ticpp::Document LoadXmlFile(const std::string& path);
+
+/// Prints "Exception <activity> <subject>.xml" and the exception's text. Returns eERR_FAILED.
+int ReportXmlException(const char* activity, const char* subject, const ticpp::Exception& exception);

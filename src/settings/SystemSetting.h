@@ -156,8 +156,10 @@ private:
     static constexpr int kPipWindowCount = 2;
 
     std::vector<SystemSettingField> Fields();
-    void OnDriveMounted();
-    void OnDriveRemoved();
+    void SetDefaults();
+
+    /// Follows the USB stick; runs on the watcher's thread.
+    void ffinderCB(bool mounted);
 
     SettingsFile m_File;
 

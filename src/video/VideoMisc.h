@@ -13,6 +13,17 @@
 /// How far the line frequency may be off, in parts per 10000.
 enum class eMatchTolerance { Narrow = 34, Wide = 100 };
 
+/// Only a digital signal brings its pixel clock along.
+constexpr bool MeasuresTotalPixels(tag_eConnectorType connector)
+{
+    return connector == tag_eConnectorType::DVI || connector == tag_eConnectorType::SDI;
+}
+
+constexpr uint32_t LineFrequencyDistance(const MeasuredTiming& a, const MeasuredTiming& b)
+{
+    return a.hFreq > b.hFreq ? a.hFreq - b.hFreq : b.hFreq - a.hFreq;
+}
+
 /// A measurement cannot tell segmented frames from interlace, so 'I' fits both.
 bool vidinMatchInterlacedFlag(char measured, char reference);
 
@@ -99,4 +110,5 @@ int CalcZoomValuesForIWin(float inAR, float sampleRatio, eInputFillMode mode, Vi
 
 // ---- Transitions
 
+/// At least 1, since the steps of a transition are found by dividing by it.
 uint16_t SecondsToOutputFrames(float seconds, float frameRate);
