@@ -3,6 +3,8 @@
 
 #include "app/Application.h"
 
+#include "board/FPGA.h"
+#include "board/Gpio.h"
 #include "cmd/CmdMgr.h"
 #include "cmd/InterProcessUI.h"
 #include "platform/Process.h"
@@ -18,7 +20,7 @@ namespace {
 void PrepareSystem()
 {
     printf("\n\nStarting MXR Application\n");
-    // TODO(board): InitGPIO()
+    InitGPIO();
     // TODO(system): SysInitEnet()
     InstallSigpipeHandler();
     CmdMutexInit();
@@ -29,14 +31,16 @@ void InitBoard()
 {
     printf("Initializing FPGA\n");
     DebugPrintf(kLogStartup, "Initializing FPGA\n");
-    // TODO(board): GetFPGA(), log the fabrication and assembly numbers
+    GetFPGA();
+    DebugPrintf("*** Main Board Fab %d  Assy %d ***\n", GetBoardFab(), GetBoardAssy());
     // TODO(devices): the scalers, resetMainLPC2103(1), the video processors
 }
 
 void CreateManagers()
 {
     // TODO(input): input manager, SDI chips, live settings, outputs, PIP manager
-    // TODO(board): SetMXRUnitType(), SetSystemName()
+    GetFPGA()->SetMXRUnitType();
+    GetFPGA()->SetSystemName();
     // TODO(system): GetRemoteControl()
 }
 

@@ -43,7 +43,7 @@ public:
     int VerifyEDID();
     int PrintEDIDContents();
 
-    /// One byte of the memory. 0 or eERR_TIMEOUT.
+    /// One byte of the memory. 0, eERR_TIMEOUT or the bus failure.
     int Read(uint8_t address, uint8_t* data);
     int Write(uint8_t address, uint8_t data);
 
@@ -63,7 +63,7 @@ private:
     tag_eEdidInputType m_type;
     std::unique_ptr<VideoFormat> m_format;
     EdidBlock m_image{};
-    bool m_writeFailed = false; ///< the memory may hold anything
+    bool m_memoryUnknown = false; ///< since an access failed
     std::atomic<bool> m_initializationComplete = false;
     std::atomic<bool> m_hardwareInitialized = false;
 };

@@ -326,7 +326,7 @@ public:
     /// Limits the speed to 1-100.
     int setFanSpeed(int percent);
 
-    /// Whether the last setFanSpeed() that succeeded, whoever called it, came to this speed.
+    /// Whether the last setFanSpeed(), whoever called it, succeeded and came to this speed.
     bool IsFanAt(int percent) const;
 
     // ---- Self-tests and clock counters (FPGASelfTest.cpp)
@@ -371,7 +371,9 @@ private:
     void CheckScratchRegisters();
     int ResetWindow(int window);
     int TestScratchRegister(int address, const char* testName);
-    int WaitForFSTransfer(const char* activity, int chunk, bool nameRegister);
+
+    /// Moves the selected chunk between the memory and the port.
+    int RunFSTransfer(eFSAccess direction, int chunk);
 
     SPI m_spi;
 

@@ -1,0 +1,158 @@
+#include "board/hdcp.h"
+
+#include "Menu/client/MenuManagerIF.h"
+#include "board/FPGA.h"
+#include "board/HDCPBlanking.h"
+#include "board/StatusBits.h"
+#include "board/UnitIdentity.h"
+#include "input/Input.h"
+#include "input/InputManager.h"
+#include "inputvideo/InputSettingsIF.h"
+#include "inputvideo/ResourceManager.h"
+#include "output/Output.h"
+#include "output/OutputManager.h"
+#include "settings/SystemSetting.h"
+#include "util/SysPrint.h"
+
+namespace {
+
+constexpr Duration kInterval = 1s;
+
+/// By input, from kFirstDviInput.
+constexpr StatusBit kInputHdcp[] = {AInHDCP, BInHDCP, CInHDCP, DInHDCP};
+
+/// No bit is set when the read fails.
+uint16_t ReadStatus()
+{
+    uint16_t status = 0;
+    GetFPGA()->GetHDCPStatus(&status);
+    return status;
+}
+
+bool OutputBit(int output, StatusBit program, StatusBit preview)
+{
+    const uint16_t status = ReadStatus();
+    return (output == kProgramOutput && program(status)) || (output == kPreviewOutput && preview(status));
+}
+
+bool HasHdcp(int input, uint16_t status)
+{
+    return IsDviInput(input) && kInputHdcp[input - kFirstDviInput](status);
+}
+
+bool ShowsVideo(int outputNumber)
+{
+    const Output* output = GetOutputManager()->GetOutput(outputNumber);
+    return output && !output->GetTestPatternMode();
+}
+
+} // namespace
+
+bool OutputConnected(int output)
+{
+    return OutputBit(output, ProgOutConnected, PvwOutConnected);
+}
+
+bool OutputHDCPCompliant(int output)
+{
+    return OutputBit(output, ProgOutHDCP, PvwOutHDCP);
+}
+
+bool HDCPDetected(int input)
+{
+    return HasHdcp(input, ReadStatus());
+}
+
+bool HDCPViolation()
+{
+    return OutMuted(ReadStatus());
+}
+
+HDCP* GetHDCP()
+{
+    static auto* const instance = new HDCP;
+    return instance;
+}
+
+HDCP::HDCP() : m_thread("hdcp", [this] { EntryPoint(); })
+{
+}
+
+void HDCP::SetTransInProgress(bool inProgress)
+{
+    // Waits for a decision that the thread has begun, which could otherwise replace the transition's own.
+    const MutexGuard guard(m_mutex);
+    m_transitionInProgress = inProgress;
+}
+
+void HDCP::UpdateHDCP(int previewInput, eInputTypes previewType, int programInput, eInputTypes programType, bool take)
+{
+    if (!m_initializationComplete)
+        return;
+    const MutexGuard guard(m_mutex);
+    Decide({previewInput, previewType}, {programInput, programType}, take);
+}
+
+void HDCP::EntryPoint()
+{
+    do {
+        if (m_initializationComplete) {
+            FollowSettings();
+            CheckHDCPStatus();
+        }
+    } while (VThread::SleepFor(kInterval));
+}
+
+void HDCP::FollowSettings()
+{
+    const MutexGuard guard(m_mutex);
+    if (m_transitionInProgress)
+        return;
+
+    const SystemSetting& settings = *GetSystemSettings();
+    const InputSettingsIF& live = *GetInputSettingsIF();
+    const ResourceManager& bookings = *GetResourceManager();
+    Decide({settings.GetPreviewInput(), live.GetType(bookings.GetPreviewVXPPort())},
+           {settings.GetProgramInput(), live.GetType(bookings.GetProgramVXPPort())}, false);
+}
+
+void HDCP::Decide(Source preview, Source program, bool take)
+{
+    FPGA& fpga = *GetFPGA();
+    uint16_t status = 0;
+    if (fpga.GetHDCPStatus(&status) != eSUCCESS)
+        return;
+
+    const auto encrypted = [status](Source source) {
+        return HasHdcp(source.input, status) && GetInputManager()->GetInput(source.input)->IsDVI(source.type);
+    };
+    const SystemSetting& settings = *GetSystemSettings();
+    const OnAirState state{.mode = settings.GetOutputDisplayMode(),
+                           .previewInputEncrypted = encrypted(preview),
+                           .programInputEncrypted = encrypted(program),
+                           .take = take,
+                           .previewShowsProgram = settings.GetPreviewSource() == ePreviewSource::Program,
+                           .programShowsVideo = ShowsVideo(kProgramOutput),
+                           .previewShowsVideo = fpga.PreviewMezzInstalled() && ShowsVideo(kPreviewOutput)};
+
+    const auto decision = DecideBlanking(state, status);
+    if (!decision) {
+        ErrorPrintf("Invalid output display mode in UpdateHDCP\n");
+        return;
+    }
+    fpga.SetHdcpBlacking(decision->previewProtected, decision->previewBlank, decision->programProtected,
+                         decision->programBlank);
+}
+
+void HDCP::CheckHDCPStatus()
+{
+    uint16_t status = 0;
+    if (GetFPGA()->GetHDCPStatus(&status) != eSUCCESS)
+        return;
+
+    const auto changed = static_cast<uint16_t>(status ^ m_lastSeenStatus);
+    m_lastSeenStatus = status;
+    if (ProgOutHDCP(changed) || PvwOutHDCP(changed) || AInHDCP(changed) || BInHDCP(changed) ||
+        (!IsMXR_30X() && (CInHDCP(changed) || DInHDCP(changed))))
+        GetMenuManagerIF()->SendMenuRefreshEvent();
+}
