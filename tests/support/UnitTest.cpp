@@ -1,6 +1,8 @@
 #include "support/UnitTest.h"
 
 #include "common/SysErrors.h"
+#include "sim/RootFolder.h"
+#include "util/Text.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -84,6 +86,10 @@ void Unit::Launch()
                                           HostPath("/bench.txt")};
     if (m_config.board3G)
         arguments.emplace_back("--3g");
+    if (const char* emulator = getenv("MXR_EMULATOR")) { // for a build for another processor
+        const std::vector<std::string> words = Split(emulator, ' ');
+        arguments.insert(arguments.begin(), words.begin(), words.end());
+    }
     m_pid = Spawn(std::move(arguments), HostPath(kOutputFile));
 }
 
@@ -150,6 +156,12 @@ int Unit::WaitForExit()
         throw std::runtime_error("the unit goes on running");
     m_pid = 0;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+long Unit::ProcessStatus(const std::string& field) const
+{
+    const std::string status = sim::ReadHostFile(StringPrintf("/proc/%d/status", m_pid));
+    return std::stol(status.substr(status.find(field + ':') + field.size() + 1));
 }
 
 Connection Unit::Connect(int unitPort)

@@ -45,6 +45,10 @@ public:
     int WaitForExit();
 
     int Pid() const { return m_pid; }
+
+    /// A number from the process's status file in /proc: "Threads", "VmRSS" (in KB) and so on.
+    long ProcessStatus(const std::string& field) const;
+
     int Port(int unitPort) const { return unitPort + PortOffset(); }
 
     /// A further client of the console port or another one.
