@@ -13,6 +13,10 @@
 constexpr int kMainVXP = 0;
 constexpr int kMezzVXP = 1;
 
+// The mezzanine's processor uses one port, with the layer of the same number, and one image.
+constexpr int kMezzPort = 0;
+constexpr int kMezzImage = 1;
+
 /// The picture controls of an RGB input. The masters are percentages, neutral at 100; the channels' values are offsets
 /// to them, neutral at 0.
 struct RGBPicture {

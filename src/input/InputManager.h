@@ -12,6 +12,8 @@
 
 class Input;
 class VThread;
+enum class ePreviewSource;
+struct MeasuredTiming;
 
 /// Owns the ten inputs and decides which one is shown where. It is also the table object of the input commands.
 ///
@@ -42,12 +44,6 @@ public:
 
     /// For start-up: puts the stored program and preview inputs on screen in the stored display mode.
     int setupInputBasedOnOutputDisplayMode();
-
-    /// Feeds the mezzanine from the preview destination or the program output, by the stored preview source.
-    int InitPreviewSource();
-
-    /// Sets the mezzanine's video processor up to show the program output.
-    int SetupMezzInputWithProgOutput();
 
     /// Resets every input and the saved configurations, and stops the monitor acting: the caller reboots.
     void FactoryReset(bool resetEdid);
@@ -85,16 +81,24 @@ public:
     /// Stores the new program and preview inputs, recomputes the HDCP blanking and unfreezes the preview.
     void SetupPreviewPost();
 
+    /// When set, the next full-screen TAKE reloads the new preview input from its configuration file.
+    void SetICRECPreviewAfterTake(bool reload) { m_icrecPreviewAfterTake = reload; }
+    bool GetICRECPreviewAfterTake() const { return m_icrecPreviewAfterTake; }
+
+    // The preview output (InputManagerMezzanine.cpp)
+
+    /// Feeds the mezzanine from the preview destination or the program output, by the stored preview source.
+    int InitPreviewSource();
+
+    /// Sets the mezzanine's video processor up to show the program output.
+    int SetupMezzInputWithProgOutput();
+
     /// Recalls the input's adjustments onto the mezzanine's video processor only.
     int SetupMezzPreviewInput(int input, eDest_tag dest);
 
     // Bring the preview output in line with black mode. Each acts only while the mezzanine shows what its name says.
     void UpdateBlackModeForMezzShowingPreview(bool black);
     void UpdateBlackModeForMezzShowingProgram(bool black);
-
-    /// When set, the next full-screen TAKE reloads the new preview input from its configuration file.
-    void SetICRECPreviewAfterTake(bool reload) { m_icrecPreviewAfterTake = reload; }
-    bool GetICRECPreviewAfterTake() const { return m_icrecPreviewAfterTake; }
 
     // Image states of destinations A and B (InputManagerImage.cpp)
 
@@ -110,7 +114,7 @@ public:
     int RestoreFlatFrameMode();
 
     /// Recomputes the window of the program or the preview input from the PIP and output geometry.
-    int UpdateInputAspectRatio(eDest_tag dest, int outWidth, int outHeight, float outAspect, bool program);
+    int UpdateInputAspectRatio(eDest_tag dest, bool program);
 
     /// Falls back to a black program background when that is the logo and `logo` is not a valid saved one.
     int ValidateBackgroundLogo(int logo);
@@ -123,6 +127,9 @@ public:
 
     /// Whether the monitor acquires changed sources.
     bool NeedToCheckTiming() const;
+
+    /// Whether the unit may acquire this input by itself.
+    static bool MayAcquire(const Input& input);
     bool NeedToAcquire(int input, eDest_tag dest);
 
     /// Whether the source has the timing of the destination's live format. Tries for 100 ms before it says no.
@@ -138,7 +145,32 @@ public:
     int GetEndNum() const override { return eCMD_INPUT_LAST; }
 
 private:
+    /// An input on a destination: the preview, the program, or a PIP window.
+    struct Side {
+        int input;
+        eDest_tag dest;
+    };
+
+    void EntryPoint();
+    static void UpdateHDCP(bool take);
+    static int RefreshMenu();
+
+    // InputManagerSelect.cpp
+    int SelectWindowInput(eOutMode mode, ePipSelect pip, int input);
+    void Replace(Side side, Input& incoming, Side other);
+    int SetupSecondPicture(Input& input, eDest_tag dest);
+    bool HideUnlessMatching(Input& input, eDest_tag dest);
+
+    // InputManagerMezzanine.cpp
+    static bool MezzShows(ePreviewSource source);
+    static void BlackMezz();
+    static void UnBlackMezz();
+
+    // InputManagerTiming.cpp
+    MeasuredTiming GetExpectedTiming(int input, eDest_tag dest) const;
+
     // InputManagerCommands.cpp
+    int ForwardToInput(Command* cmd);
     int HandleISEL(Command* cmd);
     int HandleBLKVID(Command* cmd);
     int HandleTAKE(Command* cmd);

@@ -4,7 +4,8 @@
 // no state, and reaches the input through `video`. The four that the scaler serves are in PictureImplementors.h.
 //
 // `main` false leaves the main board alone: only the preview mezzanine's video processor is updated, and only where
-// ResourceManager::AllowMezzVXPUpdate() allows it. Every operation returns a status.
+// ResourceManager::AllowMezzVXPUpdate() allows it. Every operation returns a status. The getters give shared objects
+// that live until the process ends.
 
 #include "common/VideoTypes.h"
 #include "devices/PictureImplementors.h"
@@ -27,11 +28,18 @@ public:
     virtual int SetHTotal(InputVideo* video, VideoFormat* format, eDest_tag dest, bool main) = 0;
 };
 
+TimingImplementor* GetAnalogITimingImplementor();
+TimingImplementor* GetGenericITimingImplementor();
+
 class HueImplementor {
 public:
     virtual ~HueImplementor() = default;
     virtual int SetHue(InputVideo* video, int value, eDest_tag dest) = 0;
 };
+
+// Hue and saturation of the signals that go through a video decoder.
+HueImplementor* GetGenericHueImplementor();
+SaturationImplementor* GetGenericSaturationImplementor();
 
 class AnalogVideoImplementor {
 public:
@@ -41,6 +49,8 @@ public:
     virtual int SetPhaseOffset(InputVideo* video, int value, eDest_tag dest) = 0;
 };
 
+AnalogVideoImplementor* GetGenericAnalogVideoImplementor();
+
 class ColorSpaceImplementor {
 public:
     virtual ~ColorSpaceImplementor() = default;
@@ -48,6 +58,12 @@ public:
     /// Prepares the front end for the signal type's own colour space; the caller has chosen the type by `colorSpace`.
     virtual int SetColorSpace(InputVideo* video, eColorSpace colorSpace, eDest_tag dest) = 0;
 };
+
+ColorSpaceImplementor* GetAnalogRGBICspImplementor();
+ColorSpaceImplementor* GetAnalogSMPTEICspImplementor();
+ColorSpaceImplementor* GetDVIDRgbIcspImplementor();
+ColorSpaceImplementor* GetDVIDSmpteIcspImplementor();
+ColorSpaceImplementor* GetGenericICspImplementor();
 
 class AspectRatioImplementor {
 public:
@@ -63,6 +79,13 @@ public:
     virtual int SetIRes(InputVideo* video, VideoFormat* format, eDest_tag dest, bool main) = 0;
 };
 
+IResImplementor* GetAnalogIResImplementor();
+IResImplementor* GetSDIIResImplementor();
+IResImplementor* GetYPbPrDecoderIResImplementor();
+IResImplementor* GetSVIDIResImplementor();
+IResImplementor* GetCOMPIResImplementor();
+IResImplementor* GetGenericIResImplementor();
+
 class ICRECImplementor {
 public:
     virtual ~ICRECImplementor() = default;
@@ -70,6 +93,16 @@ public:
     /// Puts all live settings of the destination onto the hardware.
     virtual int HandleICREC(InputVideo* video, eDest_tag dest, bool main) = 0;
 };
+
+ICRECImplementor* GetCVBSICRECImplementor();
+ICRECImplementor* GetYCICRECImplementor();
+ICRECImplementor* GetYPBPRDecoderICRECImplementor();
+ICRECImplementor* GetSDIICRECImplementor();
+ICRECImplementor* GetDVIRGBICRECImplementor();
+ICRECImplementor* GetDVISMPTEICRECImplementor();
+ICRECImplementor* GetAnalogRGBICRECImplementor();
+ICRECImplementor* GetAnalogSMPTEICRECImplementor();
+ICRECImplementor* GetLOGOICRECImplementor();
 
 class RouteImplementor {
 public:
@@ -82,6 +115,16 @@ public:
     virtual int GetInputPort() = 0;
 };
 
+RouteImplementor* GetAnalogRGBRouterImplementor();
+RouteImplementor* GetAnalogSMPTERouterImplementor();
+RouteImplementor* GetCompositeRouterImplementor();
+RouteImplementor* GetSVideoRouterImplementor();
+RouteImplementor* GetYPBPRDecoderRouterImplementor();
+RouteImplementor* GetSDIRouterImplementor();
+RouteImplementor* GetDVIRgbRouterImplementor();
+RouteImplementor* GetDVISmpteRouterImplementor();
+RouteImplementor* GetLogoRouterImplementor();
+
 class AcquireImplementor {
 public:
     virtual ~AcquireImplementor() = default;
@@ -91,6 +134,14 @@ public:
     virtual int Acquire(InputVideo* video, std::unique_ptr<VideoFormat>& format, eDest_tag dest) = 0;
 };
 
+AcquireImplementor* GetGenericAcquireImplementor();
+AcquireImplementor* GetSDIAcquireImplementor();
+AcquireImplementor* GetDVIAcquireImplementor();
+AcquireImplementor* GetAnalogAcquireImplementor();
+AcquireImplementor* GetYPBPRDecoderAcquireImplementor();
+AcquireImplementor* GetCVBSDecoderAcquireImplementor();
+AcquireImplementor* GetYCDecoderAcquireImplementor();
+
 class StatusImplementor {
 public:
     virtual ~StatusImplementor() = default;
@@ -98,3 +149,9 @@ public:
     /// Describes the signal where the input has that status. Both texts stay as they are when it has it nowhere.
     virtual int GetStatus(InputVideo* video, std::string& type, std::string& format, tag_eDestStatus status) = 0;
 };
+
+StatusImplementor* GetGenericStatusImplementor();
+StatusImplementor* GetSDIStatusImplementor();
+StatusImplementor* GetDVIStatusImplementor();
+StatusImplementor* GetAnalogStatusImplementor();
+StatusImplementor* GetLogoStatusImplementor();

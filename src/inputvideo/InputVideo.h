@@ -62,7 +62,8 @@ public:
     };
     using PhaseSweep = std::array<PhaseSample, kPhaseCount>;
 
-    virtual ~InputVideo() = default;
+    /// For InputVideoFactory, which knows the bindings of each signal type.
+    InputVideo(Input* input, const Bindings& bindings) : m_Input(input), m_imp(bindings) {}
 
     InputVideo(const InputVideo&) = delete;
     InputVideo& operator=(const InputVideo&) = delete;
@@ -116,9 +117,6 @@ public:
 
     /// The middle of the longest run of phases that measured `hactive`; 0 when no two neighbours did.
     static int BestGuessPhase(const PhaseSweep& sweep, int hactive);
-
-protected:
-    InputVideo(Input* input, const Bindings& bindings) : m_Input(input), m_imp(bindings) {}
 
 private:
     Input* m_Input;

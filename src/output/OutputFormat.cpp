@@ -19,9 +19,6 @@
 
 namespace {
 
-/// The mezzanine's processor has its picture on this port and layer.
-constexpr int kMezzPort = 0;
-
 /// What an output's video processor runs on. On a 3G unit the program output stays progressive, and the SDI path
 /// interlaces it.
 VideoFormat WorkingFormat(int output, const VideoFormat& format)

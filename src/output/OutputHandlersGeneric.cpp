@@ -65,7 +65,7 @@ private:
         result.Note(m_output->SetORes(name));
         const OutputGeometry after = m_output->GetGeometry();
         if (m_output->IsProgram() && (after.width != before.width || after.height != before.height))
-            FitPictures(after);
+            FitPictures();
 
         m_output->SetDefaultAnalogOutputSync();
         m_output->SetDefaultDVIOutputSync();
@@ -98,7 +98,7 @@ private:
         }
     }
 
-    static void FitPictures(const OutputGeometry& output)
+    static void FitPictures()
     {
         if (GetSystemSettings()->IsPipMode()) {
             getPipManager()->updateAllPips();
@@ -106,10 +106,8 @@ private:
         }
         InputManager* inputs = GetInputManager();
         const ResourceManager* resources = GetResourceManager();
-        inputs->UpdateInputAspectRatio(resources->GetProgramVXPPort(), output.width, output.height, output.aspect,
-                                       true);
-        inputs->UpdateInputAspectRatio(resources->GetPreviewVXPPort(), output.width, output.height, output.aspect,
-                                       false);
+        inputs->UpdateInputAspectRatio(resources->GetProgramVXPPort(), true);
+        inputs->UpdateInputAspectRatio(resources->GetPreviewVXPPort(), false);
     }
 };
 

@@ -104,9 +104,7 @@ int PipManager::updateAllPips()
 /// Scales the window's input into the window.
 void PipManager::updatePipPicture(ePipSelect pip)
 {
-    const OutputGeometry output = ProgramOutput();
-    GetInputManager()->UpdateInputAspectRatio(window(pip).getDest(), output.width, output.height, output.aspect,
-                                              isPipUsingProgramDest(pip));
+    GetInputManager()->UpdateInputAspectRatio(window(pip).getDest(), isPipUsingProgramDest(pip));
 }
 
 void PipManager::setPipPercent(ePipSelect pip, const PipGeometry& percent)

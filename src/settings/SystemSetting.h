@@ -101,6 +101,8 @@ public:
     void SetOrvaneUnitID(int value) { m_UnitID = value; }
     eMode GetOrvaneConnectMode() const { return m_OrvaneMode; }
     void SetOrvaneConnectMode(eMode value) { m_OrvaneMode = value; }
+    bool IsExecutiveMode() const { return m_LockoutMode == eLockoutMode::Executive; }
+    bool TakesAutomatically() const { return m_AutoTakeMode || IsExecutiveMode(); }
     bool IsFullScreenMode() const { return m_OutMode == eOutMode::FullScreen; }
     bool IsPipMode() const { return m_OutMode == eOutMode::Pip; }
 

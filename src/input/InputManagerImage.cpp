@@ -1,0 +1,112 @@
+// What each destination's image shows (live video, a frozen frame or the flat frame), its window, and the background.
+
+#include "input/InputManager.h"
+
+#include "board/FPGA.h"
+#include "devices/GF9450.h"
+#include "input/Input.h"
+#include "inputvideo/InputSettingsIF.h"
+#include "inputvideo/PictureWindow.h"
+#include "inputvideo/ResourceManager.h"
+#include "output/OutputManager.h"
+#include "output/PipManager.h"
+#include "output/logo.h"
+#include "settings/SystemSetting.h"
+
+#include <cmath>
+
+namespace {
+
+using enum tag_eVXPImageSelect;
+
+/// Sends an image state to the main processor and, if that took it and the mezzanine shows the input, to that too.
+int SendImageState(tag_eVXPImageSelect state, eDest_tag dest, int input)
+{
+    const int status = GetGF9450(kMainVXP)->SetImageSelect(GetImage(dest), state);
+    if (status < 0 || !GetResourceManager()->AllowMezzVXPUpdate(input, dest))
+        return status;
+    return GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, state);
+}
+
+} // namespace
+
+int InputManager::SetFreezeMode(bool on, eDest_tag dest)
+{
+    if (!IsMainDest(dest))
+        return eERR_FAILED;
+    const tag_eVXPImageSelect state = on ? Frozen : Live;
+    m_imageState[ToInt(dest)] = state;
+
+    FirstFailure result;
+    result.Note(GetGF9450(kMainVXP)->SetImageSelect(GetImage(dest), state));
+    // In matrix mode PIP 1 is the preview output's picture.
+    if (GetSystemSettings()->GetOutputDisplayMode() == eOutMode::Matrix &&
+        dest == getPipManager()->getPip(ePipSelect::Pip1)->getDest())
+        result.Note(GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, state));
+    return result.Status();
+}
+
+bool InputManager::GetFreezeMode(eDest_tag dest) const
+{
+    return IsMainDest(dest) && m_imageState[ToInt(dest)] == Frozen;
+}
+
+int InputManager::SetFlatFrameMode(bool on, eDest_tag dest, int input)
+{
+    if (!IsMainDest(dest) || GetFreezeMode(dest))
+        return eERR_FAILED;
+    m_imageState[ToInt(dest)] = on ? FlatFrame : Live;
+    return SendImageState(m_imageState[ToInt(dest)], dest, input);
+}
+
+bool InputManager::GetFlatFrameMode(eDest_tag dest) const
+{
+    return IsMainDest(dest) && m_imageState[ToInt(dest)] == FlatFrame;
+}
+
+int InputManager::RestoreFlatFrameMode()
+{
+    const ResourceManager* resources = GetResourceManager();
+    eDest_tag dest = eDest_tag::Undefined;
+    int input = 0;
+    int status = eERR_FAILED;
+    if (resources->VXPPortOnProgram(&dest, &input) && GetFlatFrameMode(dest)) {
+        status = SendImageState(FlatFrame, dest, input);
+        if (status < 0)
+            return status;
+    }
+    if (resources->VXPPortOnPreview(&dest, &input) && GetFlatFrameMode(dest))
+        status = SendImageState(FlatFrame, dest, input);
+    return status;
+}
+
+int InputManager::UpdateInputAspectRatio(eDest_tag dest, bool program)
+{
+    if (!IsMainDest(dest))
+        return eERR_FAILED;
+    Input* input = program ? GetProgramInput() : GetPreviewInput();
+    const InputSettingsIF* live = GetInputSettingsIF();
+
+    float aspect = live->GetAspectRatio(dest);
+    if (input->GetInputNum() == kLogoInput) {
+        const PictureWindow output = GetFullWindow(kProgramOutput);
+        aspect = static_cast<float>(output.outWidth) / static_cast<float>(output.outHeight);
+    } else if (live->GetInputFillMode(dest) != eInputFillMode::Native) {
+        aspect = getPipManager()->getPipHorizSizePixels(dest) / getPipManager()->getPipVertSizePixels(dest);
+    }
+
+    // A window without height has no proportions, and the result would be stored.
+    return std::isfinite(aspect) ? input->SetAspectRatio(aspect, dest) : eERR_OUT_OF_RANGE;
+}
+
+int InputManager::ValidateBackgroundLogo(int logo)
+{
+    SystemSetting* settings = GetSystemSettings();
+    if (settings->GetPgmBackground() != eBackground::Logo || (logo != kNoLogo && GetLOGO()->GetValidSavedLogo(logo)))
+        return eSUCCESS;
+
+    settings->SetPgmBackground(eBackground::Black);
+    GetFPGA()->UpdateProgramBackgroundRectangles();
+    GetOutputManager()->GetOutput(kProgramOutput)->SetBackground(eBackground::Black);
+    return RefreshMenu();
+}

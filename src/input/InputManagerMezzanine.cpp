@@ -1,0 +1,91 @@
+// What the preview output shows: the preview, the program, or the black that a TAKE brings.
+
+#include "input/InputManager.h"
+
+#include "board/FPGA.h"
+#include "devices/Scaler.h"
+#include "input/Input.h"
+#include "inputvideo/PictureWindow.h"
+#include "inputvideo/ResourceManager.h"
+#include "output/OutputManager.h"
+#include "settings/SystemSetting.h"
+#include "util/SysPrint.h"
+#include "video/VideoMisc.h"
+
+bool InputManager::MezzShows(ePreviewSource source)
+{
+    return GetFPGA()->PreviewMezzInstalled() && GetSystemSettings()->GetPreviewSource() == source;
+}
+
+int InputManager::InitPreviewSource()
+{
+    if (GetSystemSettings()->GetPreviewSource() != ePreviewSource::Preview)
+        return GetFPGA()->SetMezzSource(eMezzSource::MainOutput);
+    return GetFPGA()->SetMezzSource(MezzSourceOf(GetResourceManager()->GetPreviewVXPPort()));
+}
+
+int InputManager::SetupMezzInputWithProgOutput()
+{
+    const std::string name = GetOutputManager()->GetOutput(kProgramOutput)->GetORes();
+    int status = eSUCCESS;
+    VideoFormat format(name, &status);
+    if (status < 0)
+        return eERR_FAILED;
+    getProgressiveFormat(kProgramOutput, format.FormatGetInterlaced(), name, format);
+    GetScaler(kMezzVXP)->SetIRes(kMezzPort, &format);
+
+    GF9450* vxp = GetGF9450(kMezzVXP);
+    const PictureWindow program = GetFullWindow(kProgramOutput);
+    const PictureWindow preview = GetFullWindow(kPreviewOutput);
+
+    // At start-up the preview output gets its format after the program output, and sets this window then.
+    if (preview.outWidth > 0) {
+        vxp->SetOWin(kMezzPort, program.outAspect, preview.hsize, preview.vsize, 0, 0, preview.outWidth,
+                     preview.outHeight, eInputFillMode::Native);
+    }
+    vxp->SetCleanAperture(kMezzPort, 0, 0, program.outWidth, program.outHeight);
+    return vxp->SetRGBBrightnessContrast(kMezzPort, RGBPicture{});
+}
+
+int InputManager::SetupMezzPreviewInput(int input, eDest_tag dest)
+{
+    if (!IsInputNumber(input))
+        return eERR_OUT_OF_RANGE;
+    DebugPrintf(kLogSwitching, "=================Start SetupMezzPreviewInput %d==================\n", input);
+    const int status = GetInput(input)->RecallSettings(dest, false);
+    DebugPrintf(kLogSwitching, "=================End SetupMezzPreviewInput==================\n");
+    return status;
+}
+
+void InputManager::UpdateBlackModeForMezzShowingPreview(bool black)
+{
+    if (!MezzShows(ePreviewSource::Preview))
+        return;
+    // The preview shows what the next TAKE puts on air. Once the program is black, that is the preview input again.
+    if (black && !GetResourceManager()->GetBlackMode())
+        BlackMezz();
+    else if (!GetFlatFrameMode(GetResourceManager()->GetPreviewVXPPort()))
+        UnBlackMezz();
+}
+
+void InputManager::UpdateBlackModeForMezzShowingProgram(bool black)
+{
+    if (!MezzShows(ePreviewSource::Program))
+        return;
+    if (black)
+        BlackMezz();
+    else if (!GetFlatFrameMode(GetResourceManager()->GetProgramVXPPort()))
+        UnBlackMezz();
+}
+
+void InputManager::BlackMezz()
+{
+    GetOutputManager()->GetOutput(kPreviewOutput)->SetBackground(eBackground::Black);
+    GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, tag_eVXPImageSelect::None);
+}
+
+void InputManager::UnBlackMezz()
+{
+    GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, tag_eVXPImageSelect::Live);
+    GetOutputManager()->GetOutput(kPreviewOutput)->SetBackground(GetSystemSettings()->GetPvwBackground());
+}

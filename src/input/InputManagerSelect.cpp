@@ -1,0 +1,205 @@
+// Selection: putting an input onto a destination and bringing its picture up.
+
+#include "input/InputManager.h"
+
+#include "board/FPGA.h"
+#include "input/Input.h"
+#include "inputvideo/InputSettingsIF.h"
+#include "inputvideo/ResourceManager.h"
+#include "output/PipManager.h"
+#include "platform/Clock.h"
+#include "settings/SystemSetting.h"
+#include "util/SysPrint.h"
+
+#include <cstdio>
+
+namespace {
+
+/// PIP 1 shows the preview input and PIP 2 the program input.
+int InputOfWindow(ePipSelect pip)
+{
+    const SystemSetting* settings = GetSystemSettings();
+    return pip == ePipSelect::Pip1 ? settings->GetPreviewInput() : settings->GetProgramInput();
+}
+
+int AcquireAndTrace(Input& input, eDest_tag dest, const char* failure)
+{
+    const int status = input.Acquire(dest);
+    DebugPrintf(kLogSwitching, "SetupInput:AutoAcquire %s\n", status >= 0 ? "successfull" : failure);
+    return status;
+}
+
+} // namespace
+
+int InputManager::SelectInput(int input)
+{
+    if (!IsInputNumber(input))
+        return eERR_OUT_OF_RANGE;
+    DebugPrintf(kLogSwitching, "---------------START SELECT %d----------------\n", input);
+
+    SystemSetting* settings = GetSystemSettings();
+    ResourceManager* resources = GetResourceManager();
+    Input& selected = *GetInput(input);
+    const eDest_tag dest = resources->GetPreviewVXPPort();
+    const Side program{settings->GetProgramInput(), resources->GetProgramVXPPort()};
+
+    resources->PendDest(input, dest);
+    if (GetFPGA()->PreviewMezzInstalled())
+        resources->PendDest(input, eDest_tag::Mezz);
+    Replace({settings->GetPreviewInput(), dest}, selected, program);
+    selected.RoutePended();
+    settings->SetPreviewInput(input);
+
+    int status = eSUCCESS;
+    if (input == program.input) {
+        status = SetupSecondPicture(selected, dest);
+    } else {
+        if (selected.HasTwoFields(eDest_tag::Undefined))
+            Sleep(8ms);
+        status = SetupInput(input, dest, false);
+    }
+
+    UpdateHDCP(false);
+    DebugPrintf(kLogSwitching, "---------------END SELECT----------------\n");
+    return status;
+}
+
+int InputManager::SelectPipModeInput(ePipSelect pip, int input)
+{
+    return SelectWindowInput(eOutMode::Pip, pip, input);
+}
+
+int InputManager::SelectMatrixModeInput(ePipSelect pip, int input)
+{
+    if (input == InputOfWindow(pip)) {
+        std::printf("Nothing to do for PIP::SelectInput as input%d is already on PIP %d\n", input, ToInt(pip));
+        return eSUCCESS;
+    }
+    return SelectWindowInput(eOutMode::Matrix, pip, input);
+}
+
+int InputManager::SelectWindowInput(eOutMode mode, ePipSelect pip, int input)
+{
+    const PIP* window = getPipManager()->getPip(pip);
+    if (!window || !IsInputNumber(input))
+        return eERR_OUT_OF_RANGE;
+    DebugPrintf(kLogSwitching, "---------------START %sPIP %d SOURCE SELECT %d----------------\n",
+                mode == eOutMode::Matrix ? "Matrix " : "", ToInt(pip), input);
+
+    const bool previewSide = pip == ePipSelect::Pip1;
+    const ePipSelect otherPip = previewSide ? ePipSelect::Pip2 : ePipSelect::Pip1;
+    const Side other{InputOfWindow(otherPip), getPipManager()->getPip(otherPip)->getDest()};
+    const eDest_tag dest = window->getDest();
+    Input& selected = *GetInput(input);
+
+    GetResourceManager()->pendPipDest(input, dest, pip);
+    if (previewSide && GetFPGA()->PreviewMezzInstalled())
+        GetResourceManager()->pendPipDest(input, eDest_tag::Mezz, pip);
+    Replace({InputOfWindow(pip), dest}, selected, other);
+    selected.RouteMatrixModePended(pip, dest);
+    if (previewSide)
+        GetSystemSettings()->SetPreviewInput(input);
+    else
+        GetSystemSettings()->SetProgramInput(input);
+
+    int status = eSUCCESS;
+    if (input == other.input) {
+        status = SetupSecondPicture(selected, dest);
+    } else {
+        status = SetupInput(input, dest, false);
+        if (mode == eOutMode::Pip && status <= 0 && input != kLogoInput)
+            UpdateInputAspectRatio(dest, PipManager::isPipUsingProgramDest(pip));
+    }
+
+    UpdateHDCP(false);
+    DebugPrintf(kLogSwitching, "---------------END PIP %d SELECT----------------\n", ToInt(pip));
+    return status;
+}
+
+/// Gives a side's live settings and the video object to `incoming`, ready for routing.
+void InputManager::Replace(Side side, Input& incoming, Side other)
+{
+    if (incoming.GetInputNum() == other.input && !incoming.HasConfigFile()) {
+        // There is nothing saved to go back to, so it looks as on the other side, unsaved adjustments included.
+        GetInputSettingsIF()->CopyDest(other.dest, side.dest);
+    } else {
+        incoming.LoadSettings();
+        incoming.CopyStoredToLive(side.dest);
+    }
+    if (side.input != other.input)
+        GetInput(side.input)->DeleteInputVideo();
+    incoming.CreateInputVideo(side.dest);
+}
+
+/// For an input that the other side shows too: an acquisition would disturb that picture.
+int InputManager::SetupSecondPicture(Input& input, eDest_tag dest)
+{
+    const int status = input.RecallSettings(dest, true);
+    if (input.GetInputNum() == kLogoInput || HideUnlessMatching(input, dest))
+        input.SetValidVideo(true, dest);
+    return status;
+}
+
+/// Shows the flat frame unless the source has the timing that is set up. True when it has.
+bool InputManager::HideUnlessMatching(Input& input, eDest_tag dest)
+{
+    eSyncMatchStatus sync = eSyncMatchStatus::NoSync;
+    input.GetSyncMatchStatus(&sync, dest);
+    if (sync == eSyncMatchStatus::Match)
+        return true;
+    SetFlatFrameMode(true, dest, input.GetInputNum());
+    input.SetValidVideo(false, dest);
+    return false;
+}
+
+int InputManager::SetupInput(int input, eDest_tag dest, bool recall)
+{
+    if (!IsInputNumber(input))
+        return eERR_OUT_OF_RANGE;
+    DebugPrintf(kLogSwitching, "=================Start SetupInput %d==================\n", input);
+
+    Input& source = *GetInput(input);
+    int status = eERR_FAILED;
+    if (input == kLogoInput) {
+        status = source.RecallSettings(dest, true);
+    } else if (source.HasConfigFile()) {
+        DebugPrintf(kLogSwitching, "SetupInput:Saved config file found\n");
+        if (recall || !MayAcquire(source)) {
+            status = source.RecallSettings(dest, true);
+            HideUnlessMatching(source, dest);
+        } else if (MeasuredTimingMatchesFileTimingAndType(input, dest)) {
+            DebugPrintf(kLogSwitching, "SetupInput:Measured timing matches file timing\n");
+            status = source.RecallSettings(dest, true);
+        } else {
+            DebugPrintf(kLogSwitching, "SetupInput:Config file timing mismatch AutoAcquiring\n");
+            status = AcquireAndTrace(source, dest, "failed in mismatch to config case");
+        }
+    } else if (MayAcquire(source)) {
+        DebugPrintf(kLogSwitching, "SetupInput:No config file found, AutoAcquiring\n");
+        status = AcquireAndTrace(source, dest, "failed for no config saved case");
+    }
+
+    DebugPrintf(kLogSwitching, "=================End SetupInput==================\n");
+    return status;
+}
+
+int InputManager::setupInputBasedOnOutputDisplayMode()
+{
+    SystemSetting* settings = GetSystemSettings();
+    const eOutMode mode = settings->GetOutputDisplayMode();
+    const int preview = settings->GetPreviewInput();
+
+    // Every mode starts from the two full-screen pictures.
+    settings->SetOutputDisplayMode(eOutMode::FullScreen);
+    SelectInput(settings->GetProgramInput());
+    processTake();
+    if (GetFPGA()->PreviewMezzInstalled()) {
+        SelectInput(preview);
+        InitPreviewSource();
+    } else {
+        SelectInput(mode == eOutMode::FullScreen ? settings->GetProgramInput() : preview);
+    }
+
+    settings->SetOutputDisplayMode(mode);
+    return getPipManager()->setupOutputDisplayMode(mode, eOutMode::FullScreen, false);
+}

@@ -1,0 +1,220 @@
+// The full-screen TAKE, and the fades.
+
+#include "input/InputManager.h"
+
+#include "board/FPGA.h"
+#include "board/hdcp.h"
+#include "devices/GF9450.h"
+#include "input/Input.h"
+#include "inputvideo/InputVideo.h"
+#include "inputvideo/ResourceManager.h"
+#include "output/OutputManager.h"
+#include "output/PipManager.h"
+#include "settings/SystemSetting.h"
+#include "util/SysPrint.h"
+#include "util/psp_util.h"
+
+namespace {
+
+constexpr uint16_t kCut = 1; ///< a fade of one frame
+constexpr uint16_t kSwapPauseMs = 5;
+
+uint16_t TakeFrames(bool fast)
+{
+    constexpr float kFastSeconds = 0.1f;
+    return GetOutputManager()->SecondsToFrames(fast ? kFastSeconds : GetSystemSettings()->GetTransitionTime());
+}
+
+uint16_t FramesOfLengthCode(int code)
+{
+    return GetOutputManager()->SecondsToFrames(code > 0 ? (static_cast<float>(code) - 1.5f) / 2 : 0);
+}
+
+struct TakeDests {
+    eDest_tag program = eDest_tag::A;
+    eDest_tag preview = eDest_tag::B;
+};
+
+eDest_tag OtherDest(eDest_tag dest)
+{
+    return dest == eDest_tag::A ? eDest_tag::B : eDest_tag::A;
+}
+
+/// A side without a booking, as the program is at start-up, takes the destination that the other leaves.
+TakeDests FindTakeDests()
+{
+    const ResourceManager* resources = GetResourceManager();
+    TakeDests dests;
+    int input = 0;
+    const bool hasProgram = resources->VXPPortOnProgram(&dests.program, &input);
+    const bool hasPreview = resources->VXPPortOnPreview(&dests.preview, &input);
+    if (!hasProgram && !hasPreview) {
+        DebugPrintf("No VXP port on program or preview\n");
+        resources->Print();
+    } else if (!hasPreview) {
+        dests.preview = OtherDest(dests.program);
+    } else if (!hasProgram) {
+        dests.program = OtherDest(dests.preview);
+    }
+    return dests;
+}
+
+void RouteAgain(const Input& input, eDest_tag dest, bool main)
+{
+    if (InputVideo* video = input.GetInputVideo())
+        video->Route(dest, main);
+}
+
+} // namespace
+
+int InputManager::processTake()
+{
+    switch (GetSystemSettings()->GetOutputDisplayMode()) {
+    case eOutMode::Pip:
+        return getPipManager()->takePipMode();
+    case eOutMode::Matrix:
+        return getPipManager()->takeMatrixMode();
+    default:
+        return takeFullScreenMode(false);
+    }
+}
+
+int InputManager::takeFullScreenMode(bool fast)
+{
+    DebugPrintf(kLogSwitching, "---------------START TAKE----------------\n");
+    ResourceManager* resources = GetResourceManager();
+    int status = eSUCCESS;
+    {
+        const HDCPTransition transition;
+        UpdateHDCP(true);
+        GetFPGA()->TransitionLogo(resources->GetPreviewVXPPort(), TakeFrames(fast));
+        status = Transition(fast);
+
+        TimeDelay_ms(kSwapPauseMs);
+        resources->TakeVXP();
+        TimeDelay_ms(kSwapPauseMs);
+        RestoreFlatFrameMode();
+        TimeDelay_ms(kSwapPauseMs);
+        SetupPreview();
+    }
+    SetupPreviewPost();
+
+    if (m_icrecPreviewAfterTake) {
+        Input& preview = *GetPreviewInput();
+        const eDest_tag dest = resources->GetPreviewVXPPort();
+        preview.LoadSettings();
+        preview.CopyStoredToLive(dest);
+        preview.RecallSettings(dest, true);
+        if (preview.GetInputNum() != kLogoInput) // it has no sync, and the monitor would never bring it back
+            HideUnlessMatching(preview, dest);
+        m_icrecPreviewAfterTake = false;
+    }
+    DebugPrintf(kLogSwitching, "---------------END TAKE----------------\n");
+    return status;
+}
+
+int InputManager::Transition(bool fast)
+{
+    ResourceManager* resources = GetResourceManager();
+    const TakeDests dests = FindTakeDests();
+    const uint16_t frames = GetFreezeMode(dests.program) ? kCut : TakeFrames(fast);
+    const auto swapPictures = [&](uint16_t length) {
+        return GetGF9450(kMainVXP)->Transition(GetPort(dests.program), GetPort(dests.preview), length);
+    };
+
+    const bool toBlack = GetSystemSettings()->GetBlackMode();
+    if (toBlack == resources->GetBlackMode())
+        return swapPictures(frames);
+
+    // Into or out of black: the output fades, and the pictures change places unseen.
+    int status = eSUCCESS;
+    if (toBlack) {
+        GetFPGA()->FadeToBlackOnOutput(kProgramOutput, true, frames, true);
+        resources->SetBlackMode(true);
+        status = swapPictures(kCut);
+        if (MezzShows(ePreviewSource::Preview))
+            UnBlackMezz();
+        else if (MezzShows(ePreviewSource::Program))
+            BlackMezz();
+    } else {
+        status = swapPictures(kCut);
+        GetFPGA()->FadeToBlackOnOutput(kProgramOutput, false, frames, true);
+        resources->SetBlackMode(false);
+        if (MezzShows(ePreviewSource::Program))
+            UnBlackMezz();
+    }
+    return status;
+}
+
+void InputManager::SetupPreview()
+{
+    ResourceManager* resources = GetResourceManager();
+    Input& outgoing = *GetProgramInput();
+    Input& incoming = *GetPreviewInput();
+    const eDest_tag dest = resources->GetPreviewVXPPort();
+    const bool autoTake = GetSystemSettings()->TakesAutomatically();
+    const auto followProgram = [&] {
+        RouteAgain(incoming, dest, true);
+        incoming.CopyStoredToLive(dest);
+        SetupInput(incoming.GetInputNum(), dest, true);
+    };
+
+    // The outgoing input stands on the preview destination already; only the mezzanine has to learn of it.
+    if (!MezzShows(ePreviewSource::Preview)) {
+        if (autoTake)
+            followProgram();
+        return;
+    }
+
+    TransitionDown(kMezzVXP, 0);
+    GetFPGA()->SetMezzSource(MezzSourceOf(dest));
+    const int number = outgoing.GetInputNum();
+    if (&incoming == &outgoing && resources->GetPath(number, dest) == ePath_tag::Undefined) {
+        // The first TAKE, at start-up: nothing was on program that could become the preview.
+        resources->PendDest(number, dest);
+        resources->PendDest(number, eDest_tag::Mezz);
+        outgoing.RoutePended();
+        SetupInput(number, dest, false);
+    } else if (autoTake) {
+        followProgram();
+    } else {
+        RouteAgain(outgoing, dest, false);
+        SetupMezzPreviewInput(number, dest);
+    }
+    TransitionUp(kMezzVXP, 0);
+    RestoreFlatFrameMode();
+}
+
+void InputManager::SetupPreviewPost()
+{
+    SystemSetting* settings = GetSystemSettings();
+    const int outgoing = settings->GetProgramInput();
+    settings->SetProgramInput(settings->GetPreviewInput());
+    if (!settings->TakesAutomatically())
+        settings->SetPreviewInput(outgoing);
+    UpdateHDCP(false);
+
+    const eDest_tag dest = GetResourceManager()->GetPreviewVXPPort();
+    if (GetFreezeMode(dest))
+        SetFreezeMode(false, dest);
+}
+
+int InputManager::TransitionDown(int vxp, int lengthCode)
+{
+    return GetGF9450(vxp)->TransitionDown(0, FramesOfLengthCode(lengthCode));
+}
+
+int InputManager::TransitionUp(int vxp, int lengthCode)
+{
+    return GetGF9450(vxp)->TransitionUp(0, FramesOfLengthCode(lengthCode));
+}
+
+int InputManager::Black(int input)
+{
+    return GetGF9450(kMainVXP)->TransitionDown(GetPort(GetResourceManager()->GetVXPProgramPort(input)), kCut);
+}
+
+int InputManager::UnBlack(int input)
+{
+    return GetGF9450(kMainVXP)->TransitionUp(GetPort(GetResourceManager()->GetVXPProgramPort(input)), kCut);
+}

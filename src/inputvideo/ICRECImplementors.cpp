@@ -1,0 +1,231 @@
+// Recall: putting all live settings of a destination onto the hardware. Every step runs whatever the others answer, so
+// that a recall always ends with a picture.
+
+#include "board/FPGA.h"
+#include "input/Input.h"
+#include "inputvideo/DummyImplementor.h"
+#include "inputvideo/ImplementorSupport.h"
+#include "inputvideo/InputSettingsIF.h"
+#include "output/OutputManager.h"
+#include "output/logo.h"
+#include "platform/Clock.h"
+#include "settings/SystemSetting.h"
+#include "video/VideoMisc.h"
+
+#include <cstdio>
+
+namespace {
+
+/// The steps of one recall.
+class Recall {
+public:
+    Recall(InputVideo* video, eDest_tag dest, bool main)
+        : m_video(*video), m_live(*GetInputSettingsIF()), m_dest(dest), m_main(main)
+    {
+    }
+
+    void SyncAndPhase() const
+    {
+        m_video.SetSyncType(m_live.GetSyncType(m_dest), m_dest);
+        m_video.SetSyncSlice(m_live.GetSyncSlice(m_dest), m_dest);
+        m_video.SetPhaseOffset(m_live.GetPhaseOffset(BookedPath(&m_video, m_dest), m_dest), m_dest);
+    }
+
+    void Timing() const { m_video.SetIRes(m_live.GetVideoFormat(m_dest), m_dest, m_main); }
+    void Picture() const { Picture(m_live.GetAspectRatio(m_dest), GetPictureWindow(m_dest)); }
+
+    /// What every signal type has.
+    void Picture(float aspect, const PictureWindow& window) const
+    {
+        m_video.SetAspectRatio(m_dest, aspect, window, m_live.GetInputFillMode(m_dest), m_main);
+        m_video.SetCropAndPan(m_dest, m_live.GetHCrop(m_dest), m_live.GetVCrop(m_dest), m_live.GetHPan(m_dest),
+                              m_live.GetVPan(m_dest), m_main);
+        m_video.SetColorSpace(m_live.GetColorSpace(m_dest), m_dest);
+        m_video.SetBrightness(m_live.GetBrightness(m_dest), m_dest, m_main);
+        m_video.SetContrast(m_live.GetContrast(m_dest), m_dest, m_main);
+    }
+
+    void Hue() const { m_video.SetHue(m_live.GetHue(m_dest), m_dest); }
+    void Saturation() const { m_video.SetSaturation(m_live.GetSaturation(m_dest), m_dest, m_main); }
+
+    void PullDown() const
+    {
+        if (m_live.GetVideoFormat(m_dest)->FormatGetInterlaced() != kScanProgressive)
+            m_video.SetPullDownCompMode(m_live.GetPullDownCompMode(m_dest), m_dest, m_main);
+    }
+
+private:
+    InputVideo& m_video;
+    const InputSettingsIF& m_live;
+    const eDest_tag m_dest;
+    const bool m_main;
+};
+
+/// The steps that only some signal types have.
+struct Steps {
+    bool syncAndPhase = false;
+    bool hue = false;
+    bool saturation = false;
+};
+
+class VideoRecall : public ICRECImplementor {
+public:
+    VideoRecall(const char* name, Steps steps) : m_name(name), m_steps(steps) {}
+
+    int HandleICREC(InputVideo* video, eDest_tag dest, bool main) override
+    {
+        std::printf("%s::HandleICREC\n", m_name);
+        const Recall recall(video, dest, main);
+        if (m_steps.syncAndPhase)
+            recall.SyncAndPhase();
+        recall.Timing();
+        recall.Picture();
+        if (m_steps.hue)
+            recall.Hue();
+        if (m_steps.saturation)
+            recall.Saturation();
+        recall.PullDown();
+        return eSUCCESS;
+    }
+
+private:
+    const char* const m_name;
+    const Steps m_steps;
+};
+
+struct CVBSICRECImplementor : VideoRecall {
+    CVBSICRECImplementor() : VideoRecall("CVBSICRECImplementor", {.hue = true, .saturation = true}) {}
+};
+
+struct YCICRECImplementor : VideoRecall {
+    YCICRECImplementor() : VideoRecall("YCICRECImplementor", {.hue = true, .saturation = true}) {}
+};
+
+struct YPBPRDecoderICRECImplementor : VideoRecall {
+    YPBPRDecoderICRECImplementor() : VideoRecall("YPBPRDecoderICRECImplementor", {.hue = true, .saturation = true}) {}
+};
+
+struct SDIICRECImplementor : VideoRecall {
+    SDIICRECImplementor() : VideoRecall("SDIICRECImplementor", {.hue = true, .saturation = true}) {}
+};
+
+struct DVIRGBICRECImplementor : VideoRecall {
+    DVIRGBICRECImplementor() : VideoRecall("DVIRGBICRECImplementor", {}) {}
+};
+
+struct DVISMPTEICRECImplementor : VideoRecall {
+    DVISMPTEICRECImplementor() : VideoRecall("DVISMPTEICRECImplementor", {.saturation = true}) {}
+};
+
+struct AnalogRGBICRECImplementor : VideoRecall {
+    AnalogRGBICRECImplementor() : VideoRecall("AnalogRGBICRECImplementor", {.syncAndPhase = true}) {}
+};
+
+struct AnalogSMPTEICRECImplementor : VideoRecall {
+    AnalogSMPTEICRECImplementor()
+        : VideoRecall("AnalogSMPTEICRECImplementor", {.syncAndPhase = true, .saturation = true})
+    {
+    }
+};
+
+class LOGOICRECImplementor : public ICRECImplementor {
+public:
+    int HandleICREC(InputVideo* video, eDest_tag dest, bool main) override
+    {
+        std::printf("LOGOICRECImplementor::HandleICREC\n");
+        ShowLogoOrBlack(dest);
+        Sleep(40ms);
+
+        const std::string name = GetOutputManager()->GetOutput(kProgramOutput)->GetORes();
+        VideoFormat format;
+        const int status = getProgressiveFormat(kProgramOutput, VideoFormat(name).FormatGetInterlaced(), name, format);
+        if (status < 0)
+            return status;
+        video->SetIRes(&format, dest, main);
+        std::printf("SetIRES for Logo to %s\n", name.c_str());
+
+        // The whole output with square pixels, whatever the display mode.
+        const int width = format.FormatGetHorActivePixels();
+        const int height = format.FormatGetVertActiveLines();
+        const PictureWindow window{.hsize = width,
+                                   .vsize = height,
+                                   .outWidth = width,
+                                   .outHeight = height,
+                                   .outAspect = format.FormatGetAspectRatio()};
+        Recall(video, dest, main).Picture(static_cast<float>(width) / static_cast<float>(height), window);
+        return status;
+    }
+
+private:
+    static void ShowLogoOrBlack(eDest_tag dest)
+    {
+        const int logo = GetSystemSettings()->GetSelectedLogo();
+        const bool black = logo == kNoLogo || !GetLOGO()->GetValidSavedLogo(logo);
+        if (black) {
+            std::printf("Setup as black\n");
+            GetSystemSettings()->SetSelectedLogo(kNoLogo);
+        } else {
+            std::printf("Setup as logo%d\n", logo);
+        }
+        GetFPGA()->SetVideoOnVXPInputToBlack(dest, black);
+    }
+};
+
+} // namespace
+
+int DummyImplementor::HandleICREC(InputVideo* video, eDest_tag dest, bool main)
+{
+    const Recall recall(video, dest, main);
+    video->SetIRes(video->GetInput()->GetVideoFormat(), dest, main);
+    recall.SyncAndPhase();
+    Sleep(200ms);
+    recall.Picture();
+    recall.Hue();
+    recall.Saturation();
+    return eSUCCESS;
+}
+
+ICRECImplementor* GetCVBSICRECImplementor()
+{
+    return Shared<CVBSICRECImplementor>();
+}
+
+ICRECImplementor* GetYCICRECImplementor()
+{
+    return Shared<YCICRECImplementor>();
+}
+
+ICRECImplementor* GetYPBPRDecoderICRECImplementor()
+{
+    return Shared<YPBPRDecoderICRECImplementor>();
+}
+
+ICRECImplementor* GetSDIICRECImplementor()
+{
+    return Shared<SDIICRECImplementor>();
+}
+
+ICRECImplementor* GetDVIRGBICRECImplementor()
+{
+    return Shared<DVIRGBICRECImplementor>();
+}
+
+ICRECImplementor* GetDVISMPTEICRECImplementor()
+{
+    return Shared<DVISMPTEICRECImplementor>();
+}
+
+ICRECImplementor* GetAnalogRGBICRECImplementor()
+{
+    return Shared<AnalogRGBICRECImplementor>();
+}
+
+ICRECImplementor* GetAnalogSMPTEICRECImplementor()
+{
+    return Shared<AnalogSMPTEICRECImplementor>();
+}
+
+ICRECImplementor* GetLOGOICRECImplementor()
+{
+    return Shared<LOGOICRECImplementor>();
+}
