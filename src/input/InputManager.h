@@ -45,6 +45,10 @@ public:
     /// For start-up: puts the stored program and preview inputs on screen in the stored display mode.
     int setupInputBasedOnOutputDisplayMode();
 
+    /// Recomputes the HDCP blanking for the stored preview and program inputs. `take`: the preview is about to go on
+    /// air.
+    static void UpdateHDCP(bool take);
+
     /// Resets every input and the saved configurations, and stops the monitor acting: the caller reboots.
     void FactoryReset(bool resetEdid);
 
@@ -152,7 +156,6 @@ private:
     };
 
     void EntryPoint();
-    static void UpdateHDCP(bool take);
     static int RefreshMenu();
 
     // InputManagerSelect.cpp
