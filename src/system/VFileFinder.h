@@ -55,7 +55,6 @@ private:
     void monitorFunction();
     void UnmountRemovedSticks(const std::vector<std::string>& partitions);
     void MountNewSticks(const std::vector<std::string>& partitions);
-    void ReportMountedSticks();
     bool Notify(eFileFinderState state);
 
     const std::string m_devicePrefix;
