@@ -63,7 +63,7 @@ int SimPlatform::Run(const Program& program)
     AddToJournal(program);
     const std::string& path = program.arguments.front();
     const auto model = m_programs.find(path.substr(path.rfind('/') + 1));
-    return model == m_programs.end() ? kProgramNotFound : model->second(program);
+    return model == m_programs.end() ? kProgramNotFound : model->second(ExpandWildcards(program));
 }
 
 void SimPlatform::AddToJournal(const Program& program)
@@ -109,6 +109,12 @@ Endpoint SimPlatform::PeerEndpoint(const std::string&, int port) const
 InterfaceState SimPlatform::GetInterface(const std::string& name)
 {
     return m_interface ? m_interface(name) : InterfaceState{};
+}
+
+std::optional<std::string> SimPlatform::HostName() const
+{
+    const Lines lines = Split(ReadHostFile(HostPath("/etc/hostname")), '\n');
+    return lines.empty() ? std::nullopt : std::optional(lines.front());
 }
 
 } // namespace sim

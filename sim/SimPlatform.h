@@ -31,6 +31,9 @@ public:
     /// A program that really runs, in the root folder and with its absolute path arguments moved below it.
     void AddRealProgram(const std::string& name);
 
+    /// Runs a program in that way, for a model that only has a look at the arguments first.
+    int RunBelowRoot(const Program& program) const;
+
     void SetInterfaceModel(InterfaceModel model) { m_interface = std::move(model); }
     void SetTerminal(TerminalDescriptors terminal) { m_terminal = terminal; }
 
@@ -43,6 +46,7 @@ public:
     Endpoint ListenEndpoint(int port) const override;
     Endpoint PeerEndpoint(const std::string& host, int port) const override;
     InterfaceState GetInterface(const std::string& name) override;
+    std::optional<std::string> HostName() const override;
     bool IsRoot() const override { return true; }
     TerminalDescriptors Terminal() const override { return m_terminal; }
 
@@ -51,7 +55,6 @@ public:
 
 private:
     void AddToJournal(const Program& program);
-    int RunBelowRoot(const Program& program) const;
 
     const Options& m_options;
     const RootFolder& m_root;

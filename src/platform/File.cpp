@@ -22,6 +22,8 @@ int OpenFlags(File::Mode mode)
     switch (mode) {
     case File::Mode::Write:
         return O_WRONLY | O_CREAT | O_TRUNC;
+    case File::Mode::Overwrite:
+        return O_WRONLY | O_CREAT;
     case File::Mode::Append:
         return O_WRONLY | O_CREAT | O_APPEND;
     default:

@@ -17,6 +17,7 @@ public:
     enum class Mode {
         Read,
         Write, ///< creates or empties the file
+        Overwrite, ///< creates the file, or writes over its beginning
         Append,
     };
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -101,7 +102,7 @@ int LinuxPlatform::WaitForDevices(std::span<DeviceNode* const> nodes, std::optio
 
 int LinuxPlatform::Run(const Program& program)
 {
-    return SpawnAndWait(program);
+    return SpawnAndWait(ExpandWildcards(program));
 }
 
 void LinuxPlatform::BusyWait(Duration duration)
@@ -114,6 +115,14 @@ InterfaceState LinuxPlatform::GetInterface(const std::string& name)
     constexpr size_t kBehindPort = sizeof(in_port_t);
     return {GetAddress<6>(name, SIOCGIFHWADDR, 0), GetAddress<4>(name, SIOCGIFADDR, kBehindPort),
             GetAddress<4>(name, SIOCGIFNETMASK, kBehindPort)};
+}
+
+std::optional<std::string> LinuxPlatform::HostName() const
+{
+    char name[HOST_NAME_MAX + 1] = {};
+    if (gethostname(name, sizeof name) != 0)
+        return std::nullopt;
+    return name;
 }
 
 bool LinuxPlatform::IsRoot() const

@@ -17,6 +17,7 @@ public:
     Endpoint ListenEndpoint(int port) const override { return {"0.0.0.0", port}; }
     Endpoint PeerEndpoint(const std::string& host, int port) const override { return {host, port}; }
     InterfaceState GetInterface(const std::string& name) override;
+    std::optional<std::string> HostName() const override;
     bool IsRoot() const override;
     TerminalDescriptors Terminal() const override { return {}; }
     void SystemLog(const std::string& program, LogLevel level, const std::string& line) override;

@@ -31,6 +31,7 @@ struct Program {
     std::vector<std::string> arguments; ///< the program, then its arguments; paths are the unit's own
     std::string workingFolder = {};     ///< empty: that of the application
     std::string* output = nullptr;      ///< if set, receives what the program prints
+    bool expandWildcards = false; ///< see ExpandWildcards()
 };
 
 struct Endpoint {
@@ -79,6 +80,7 @@ public:
     virtual Endpoint PeerEndpoint(const std::string& host, int port) const = 0;
 
     virtual InterfaceState GetInterface(const std::string& name) = 0;
+    virtual std::optional<std::string> HostName() const = 0;
     virtual bool IsRoot() const = 0;
     virtual TerminalDescriptors Terminal() const = 0;
 

@@ -1,16 +1,20 @@
 #include "platform/Process.h"
 
 #include "platform/Descriptor.h"
+#include "platform/File.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+using Names = std::vector<std::string>;
 
 void sigpipe_handler(int)
 {
@@ -73,6 +77,26 @@ int SpawnAndWait(const Program& program)
     if (TEMP_FAILURE_RETRY(waitpid(child, &status, 0)) < 0 || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+Program ExpandWildcards(const Program& program)
+{
+    if (!program.expandWildcards)
+        return program;
+
+    Program expanded = program;
+    expanded.arguments.clear();
+    for (const std::string& argument : program.arguments) {
+        const std::string folder = argument.substr(0, argument.rfind('/') + 1);
+        const size_t before = expanded.arguments.size();
+        for (const std::string& name : folder.empty() ? Names() : ListFolder(folder).value_or(Names())) {
+            if (fnmatch(argument.c_str() + folder.size(), name.c_str(), FNM_PERIOD) == 0)
+                expanded.arguments.push_back(folder + name);
+        }
+        if (expanded.arguments.size() == before)
+            expanded.arguments.push_back(argument);
+    }
+    return expanded;
 }
 
 void ExitProcess(int status)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/VThread.h"
+#include "util/Guarded.h"
 
 #include <atomic>
 #include <cstddef>
@@ -45,13 +46,11 @@ public:
 private:
     void EntryPoint();
     void TryToReconnectToOrvane(bool first);
-    int Connect(const std::string& address);
 
     std::unique_ptr<OrvaneInterface> m_link;
     std::atomic<bool> m_initializationComplete = false;
 
-    VMutex m_addressMutex;
-    std::string m_address;
+    Guarded<std::string> m_address;
 
     std::unique_ptr<VThread> m_thread; ///< last, so that it ends before anything it uses
 };

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "cmd/CmdParser.h"
+#include "cmd/UserInterface.h"
+#include "platform/VThread.h"
+#include "util/Guarded.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The model as the controller knows it.
+int GetUnitModel();
+
+/// The connection to the presentation controller, and the reply channel of the commands that arrive on it.
+///
+/// The link lock is held while the connection is opened, closed or read, and during an exchange. It comes after the
+/// command lock, so it is never held while a received line runs. Nor is it held while a reply goes out: a controller
+/// that does not read holds up the link's thread alone, until a command closes the connection.
+///
+/// The channel and the line assembler belong to the link's thread.
+class OrvaneInterface : public UserInterface {
+public:
+    OrvaneInterface();
+
+    VMutex& GetOrvaneSocketMutex() { return m_linkMutex; }
+
+    /// One pass of the link's thread: runs the lines that have arrived, and checks a link that has been idle for long.
+    /// Returns true when it is time for an attempt to connect.
+    [[nodiscard]] bool MonitorOrvaneSocket(bool first);
+
+    /// Replies go to the connection of the moment, which a command may just have replaced.
+    int TxData(std::string_view data) override;
+
+    // The callers of the rest hold the link lock.
+
+    /// Replaces the connection. Takes 1 to 8 s.
+    int ConnectToOrvane(const std::string& host, int port);
+
+    /// Announces the unit's id and model. 0 when the controller accepts them.
+    int OrvaneSocketSendUNITID();
+
+    /// Says goodbye and closes the connection, if there is one. Takes 1 s.
+    void DeleteOrvaneConnection();
+
+    /// Whether the connection is up and the controller has accepted the unit.
+    bool GetOrvaneSocketAvail() const { return m_available; }
+    void SetOrvaneSocketAvail(bool available) { m_available = available; }
+
+    /// Null without a connection.
+    std::shared_ptr<VSocket> GetOrvaneSocket() const { return m_socket.Get(); }
+
+private:
+    /// What a pass leaves to be done once the link lock is released.
+    struct PassResult {
+        std::string received = {};    ///< the next bytes of the controller's stream
+        std::string strayLines = {};  ///< commands that came in place of an answer
+        bool reconnect = false;
+    };
+
+    void AttachCurrentSocket();
+    PassResult Poll(bool first);
+    PassResult CheckIdleLink();
+    int OrvaneSocketSendCheckLinkInternal(std::string& strayLines);
+
+    /// Sends a message and returns the first bytes that arrive after it.
+    int OrvaneSocketSend(const std::string& message, Duration longestWait, std::string& answer);
+    bool SendDirectly(std::string_view message);
+
+    /// The status that an answer stands for.
+    int PreProcessOrvaneData(const std::string& answer);
+    void AcceptAutoAcquireRequest();
+
+    VMutex m_linkMutex;
+    Guarded<std::shared_ptr<VSocket>> m_socket; ///< changes under the link lock, and can be read without it
+    bool m_available = false;
+    bool m_streamEnded = false; ///< what the assembler holds came on a connection that is gone
+    int m_idlePasses = 0;
+    int m_passesWithoutLink = 0;
+    int m_reconnectThreshold;
+
+    std::shared_ptr<VSocket> m_attached; ///< keeps the channel's socket alive
+    std::vector<char> m_receiveBuffer;
+    CmdParser m_assembler;
+};

@@ -1,0 +1,213 @@
+#include "system/RemoteCtrl.h"
+
+#include "Menu/client/MenuManagerIF.h"
+#include "cmd/Command.h"
+#include "settings/SystemSetting.h"
+#include "system/OrvaneInterface.h"
+#include "system/enet_util.h"
+#include "util/SysPrint.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace {
+
+constexpr size_t kMaxAddressLength = 31;
+constexpr const char* kFallbackAddress = "192.168.000.001";
+
+constexpr Duration kStartupPollPeriod = 1s;
+constexpr Duration kPassPeriod = 50ms;
+constexpr Duration kPauseAfterDHCP = 1250ms;
+constexpr Duration kPauseBeforeAnnouncement = 550ms;
+
+// The download of a binary packet.
+constexpr size_t kDownloadSize = 210;
+constexpr char kStartOfPacket = 0x01;
+constexpr std::array<char, 2> kAcknowledge = {0x06, 0x00};
+constexpr int kEmptyPollsPerTimeout = 750;
+constexpr int kTimeoutsBeforeResend = 2;
+constexpr int kMostTimeouts = 5;
+constexpr Duration kEmptyPollPause = 1ms;
+constexpr Duration kPauseBeforeFirstAcknowledge = 100ms;
+constexpr Duration kPauseAfterResend = 10ms;
+constexpr Duration kPauseBeforeLastAcknowledge = 50ms;
+
+bool IsConnectModeOn()
+{
+    return GetSystemSettings()->GetOrvaneConnectMode() == eMode::On;
+}
+
+/// The caller holds the link lock.
+eRemoteConnectStatusEnum ConnectAndAnnounce(OrvaneInterface& link, const std::string& address)
+{
+    if (aspmenuCheckIPAddrLimit(address) != eSUCCESS)
+        return eRemoteConnectStatusEnum::Off;
+
+    if (const int status = link.ConnectToOrvane(aspmenuIPAddrRemoveFrontZeroes(address), kControllerPort); status < 0) {
+        OMsgPrintf(kLogGeneral, "Failed to connect to Orvane error: %d\r\n", status);
+        return eRemoteConnectStatusEnum::Failed;
+    }
+
+    Sleep(kPauseBeforeAnnouncement);
+    if (link.OrvaneSocketSendUNITID() < 0) {
+        OMsgPrintf(kLogGeneral, "UNITNUM didn't receive response\r\n");
+        link.DeleteOrvaneConnection();
+        return eRemoteConnectStatusEnum::Failed;
+    }
+    link.SetOrvaneSocketAvail(true);
+    return eRemoteConnectStatusEnum::Connected;
+}
+
+void Acknowledge(Command* cmd)
+{
+    cmd->SendBinary(kAcknowledge.data(), kAcknowledge.size());
+    cmd->Flush();
+}
+
+/// Appends what has arrived, as far as a download has room. False when that is nothing.
+bool ReceiveMore(OrvaneInterface& link, std::string& received)
+{
+    std::array<char, kDownloadSize + 1> buffer;
+    unsigned count = 0;
+    link.RxData(buffer.data(), static_cast<unsigned>(kDownloadSize - received.size()), &count, true);
+    received.append(buffer.data(), count);
+    return count > 0;
+}
+
+} // namespace
+
+RemoteControl* GetRemoteControl()
+{
+    static auto* const instance = new RemoteControl;
+    return instance;
+}
+
+RemoteControl::RemoteControl() : m_link(std::make_unique<OrvaneInterface>())
+{
+    SetOrvaneIPAddress(GetSystemSettings()->GetOrvaneIPAddress());
+    m_thread = std::make_unique<VThread>("controller", [this] { EntryPoint(); });
+}
+
+RemoteControl::~RemoteControl() = default;
+
+void RemoteControl::SetOrvaneIPAddress(const std::string& address)
+{
+    m_address.Set(address.size() <= kMaxAddressLength ? address : kFallbackAddress);
+}
+
+bool RemoteControl::IsLinkChannel(const UserInterfaceTx* channel) const
+{
+    return channel == m_link.get();
+}
+
+void RemoteControl::EntryPoint()
+{
+    while (!m_initializationComplete) {
+        if (!VThread::SleepFor(kStartupPollPeriod))
+            return;
+    }
+
+    bool first = true;
+    do {
+        if (m_link->MonitorOrvaneSocket(first))
+            TryToReconnectToOrvane(first);
+        first = false;
+    } while (VThread::SleepFor(kPassPeriod));
+}
+
+void RemoteControl::TryToReconnectToOrvane(bool first)
+{
+    if (!IsConnectModeOn())
+        return;
+
+    // The lease may be what was lost. At the first pass it is brand new.
+    if (!first && GetSystemSettings()->GetDHCPMode()) {
+        SysInitEnet();
+        Sleep(kPauseAfterDHCP);
+    }
+    OMsgPrintf(kLogGeneral, "TryToReconnectToOrvane\n");
+
+    {
+        const VLock lock(m_link->GetOrvaneSocketMutex());
+
+        // A command may have switched the link off, or made it, since the pass.
+        if (!IsConnectModeOn() || m_link->GetOrvaneSocketAvail())
+            return;
+
+        eRemoteConnectStatusEnum status = eRemoteConnectStatusEnum::Failed;
+        if (SysGetIPAddress())
+            status = ConnectAndAnnounce(*m_link, m_address.Get());
+        else
+            OMsgPrintf(kLogGeneral, "TryToReconnectToOrvane:: No server connection\n");
+        GetSystemSettings()->SetOrvaneConnectStatus(status);
+    }
+    GetMenuManagerIF()->SendMenuRefreshEvent();
+}
+
+void RemoteControl::aspmenuControllerConnect()
+{
+    {
+        const VLock lock(m_link->GetOrvaneSocketMutex());
+
+        eRemoteConnectStatusEnum status = eRemoteConnectStatusEnum::Off;
+        if (IsConnectModeOn())
+            status = ConnectAndAnnounce(*m_link, m_address.Get());
+        else
+            m_link->DeleteOrvaneConnection();
+        GetSystemSettings()->SetOrvaneConnectStatus(status);
+    }
+    GetMenuManagerIF()->SendMenuRefreshEvent();
+}
+
+void RemoteControl::aspmenuDisconnectControllerConnection()
+{
+    const VLock lock(m_link->GetOrvaneSocketMutex());
+    m_link->DeleteOrvaneConnection();
+}
+
+// This runs on the link's thread and under the command lock, so nobody else can touch the connection meanwhile.
+int RemoteControl::gatherICDLBinaryData(Command* cmd, size_t expected, std::vector<uint8_t>& packet)
+{
+    Sleep(kPauseBeforeFirstAcknowledge);
+    Acknowledge(cmd);
+
+    std::string received;
+    int emptyPolls = 0;
+    int timeouts = 0;
+    while (received.size() < std::min(expected, kDownloadSize) && timeouts < kMostTimeouts) {
+        if (ReceiveMore(*m_link, received)) {
+            emptyPolls = 0;
+            continue;
+        }
+        Sleep(kEmptyPollPause);
+        if (++emptyPolls < kEmptyPollsPerTimeout)
+            continue;
+
+        emptyPolls = 0;
+        std::printf("timed out count %d\n", timeouts);
+        if (++timeouts == kTimeoutsBeforeResend) {
+            std::printf("Resend ACK\r\n");
+            Acknowledge(cmd);
+            Sleep(kPauseAfterResend);
+        }
+    }
+    if (timeouts == kMostTimeouts)
+        std::printf("Timeout (%zu)\r\n", received.size());
+
+    // Bytes in front of the packet were counted too, so its end may still be waiting.
+    std::printf("Received %zu bytes, \n", received.size());
+    while (ReceiveMore(*m_link, received)) {
+    }
+    std::printf("final: %zu bytes (%d)\r\n", received.size(), timeouts);
+
+    const auto start = std::ranges::find(received, kStartOfPacket);
+    if (start == received.end()) {
+        ErrorPrintf(kLogGeneral, "Cannot find SOH char in data\r\n");
+        return eERR_INVALID_RESPONSE;
+    }
+    Sleep(kPauseBeforeLastAcknowledge);
+    Acknowledge(cmd);
+    packet.assign(start, received.end());
+    return eSUCCESS;
+}
