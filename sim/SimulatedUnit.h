@@ -2,6 +2,7 @@
 
 #include "sim/Machine.h"
 #include "sim/board/Board.h"
+#include "sim/os/OperatingSystem.h"
 
 namespace sim {
 
@@ -10,6 +11,7 @@ struct SimulatedUnit {
     explicit SimulatedUnit(Options options) : machine(std::move(options)) {}
 
     Machine machine;
+    OperatingSystem os{machine};
     Board board{machine};
 };
 

@@ -68,7 +68,8 @@ int OperatingSystem::Wget(const Program& program) const
 
     // Neither use the host's proxy and settings, nor leave a record in its home folder.
     Program confined = program;
-    confined.arguments.insert(confined.arguments.begin() + 1, {"--no-config", "--no-proxy", "--no-hsts", "--no-verbose"});
+    confined.arguments.insert(confined.arguments.begin() + 1,
+                              {"--no-config", "--no-proxy", "--no-hsts", "--no-verbose"});
     return m_platform.RunBelowRoot(confined);
 }
 

@@ -16,7 +16,7 @@ class File {
 public:
     enum class Mode {
         Read,
-        Write, ///< creates or empties the file
+        Write,     ///< creates or empties the file
         Overwrite, ///< creates the file, or writes over its beginning
         Append,
     };

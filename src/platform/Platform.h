@@ -31,7 +31,7 @@ struct Program {
     std::vector<std::string> arguments; ///< the program, then its arguments; paths are the unit's own
     std::string workingFolder = {};     ///< empty: that of the application
     std::string* output = nullptr;      ///< if set, receives what the program prints
-    bool expandWildcards = false; ///< see ExpandWildcards()
+    bool expandWildcards = false;       ///< see ExpandWildcards()
 };
 
 struct Endpoint {

@@ -54,8 +54,8 @@ public:
 private:
     /// What a pass leaves to be done once the link lock is released.
     struct PassResult {
-        std::string received = {};    ///< the next bytes of the controller's stream
-        std::string strayLines = {};  ///< commands that came in place of an answer
+        std::string received = {};   ///< the next bytes of the controller's stream
+        std::string strayLines = {}; ///< commands that came in place of an answer
         bool reconnect = false;
     };
 

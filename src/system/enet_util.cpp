@@ -60,10 +60,10 @@ int ConfigureStatic(std::string_view address, std::string_view netmask, std::str
     if (!IsDottedQuad(address) || !IsDottedQuad(netmask) || !IsDottedQuad(gateway))
         return eERR_FAILED;
 
-    const std::string stanza = StringPrintf(
-        "iface eth0 inet static\n  address %s\n  netmask %s\n  gateway %s\n",
-        aspmenuIPAddrRemoveFrontZeroes(address).c_str(), aspmenuIPAddrRemoveFrontZeroes(netmask).c_str(),
-        aspmenuIPAddrRemoveFrontZeroes(gateway).c_str());
+    const std::string stanza =
+        StringPrintf("iface eth0 inet static\n  address %s\n  netmask %s\n  gateway %s\n",
+                     aspmenuIPAddrRemoveFrontZeroes(address).c_str(), aspmenuIPAddrRemoveFrontZeroes(netmask).c_str(),
+                     aspmenuIPAddrRemoveFrontZeroes(gateway).c_str());
     if (WriteInterfacesFile(stanza) != eSUCCESS)
         return eERR_FAILED;
 
@@ -176,8 +176,8 @@ bool IsDottedQuad(std::string_view text)
         return !group.empty() && group.size() <= kMaxGroupDigits &&
                group.find_first_not_of("0123456789") == std::string::npos;
     };
-    return groups.size() == std::tuple_size_v<IPAddress> && !text.ends_with('.') && std::ranges::all_of(groups, isGroup) &&
-           aspmenuCheckIPAddrLimit(text) == eSUCCESS;
+    return groups.size() == std::tuple_size_v<IPAddress> && !text.ends_with('.') &&
+           std::ranges::all_of(groups, isGroup) && aspmenuCheckIPAddrLimit(text) == eSUCCESS;
 }
 
 std::array<int, 4> aspmenuBreakdownIPAddr(std::string_view text)

@@ -1,0 +1,104 @@
+// The system commands that save, reset and upgrade the unit.
+
+#include "system/CmdsSystem.h"
+
+#include "board/SystemReset.h"
+#include "input/InputManager.h"
+#include "output/OutputManager.h"
+#include "output/PipManager.h"
+#include "platform/Process.h"
+#include "settings/LogoSetting.h"
+#include "settings/SystemSetting.h"
+#include "system/CommandForms.h"
+#include "system/FWUpdate_util.h"
+#include "util/Paths.h"
+
+#include <cstdio>
+
+int CmdsSystem::HandleSAVE(Command* cmd)
+{
+    SystemSetting* settings = GetSystemSettings();
+    for (const ePipSelect window : {ePipSelect::Pip1, ePipSelect::Pip2}) {
+        const PipGeometry& geometry = getPipManager()->getPip(window)->getPercent();
+        settings->SetPipHSizePercent(ToInt(window), geometry.hSize);
+        settings->SetPipVSizePercent(ToInt(window), geometry.vSize);
+        settings->SetPipHPosPercent(ToInt(window), geometry.hPos);
+        settings->SetPipVPosPercent(ToInt(window), geometry.vPos);
+    }
+    return cmd->Reply(settings->Save());
+}
+
+int CmdsSystem::HandleRESET(Command* cmd)
+{
+    const bool everything = cmd->OptionPresent('f');
+    const bool toFactory = everything || cmd->OptionPresent('q');
+    if (!toFactory && !cmd->OptionPresent('s'))
+        return cmd->Reply(eERR_CMD_PARAM_ERROR);
+
+    ShowResettingMessage();
+    if (toFactory)
+        FactoryReset(everything);
+    SystemReset();
+    return cmd->Reply(eSUCCESS);
+}
+
+void CmdsSystem::FactoryReset(bool resetEdids)
+{
+    std::printf("Factory reset\n");
+
+    m_outputs->FactoryReset();
+    std::printf("Output manager reset...\n");
+
+    m_inputs->FactoryReset(resetEdids);
+    std::printf("Input manager reset...\n");
+
+    GetSystemSettings()->FactoryReset();
+    std::printf("System manager reset...\n");
+
+    getPipManager()->factoryReset();
+    std::printf("Pip Settings reset...\n");
+
+    GetLogoSettings()->FactoryReset();
+    RunProgram({.arguments = {"rm", GetLogoPath() + "Logo*.bin"}, .expandWildcards = true});
+    std::printf("Deleting logos...\n");
+}
+
+int CmdsSystem::HandleFWCHECK(Command* cmd)
+{
+    eFirmwareState state = eFirmwareState::NothingNewer;
+    std::string version;
+    CheckFirmwareUpdate(state, version);
+    std::printf("status = %d, fwversion %s\n", ToInt(state), version.c_str());
+
+    // The menu chooses its dialog by the state, and takes any status but 0 for no answer.
+    if (state == eFirmwareState::NewerAvailable)
+        return cmd->Reply(eSUCCESS, " -m %d -a %s", ToInt(state), version.c_str());
+    return cmd->Reply(eSUCCESS, " -m %d", ToInt(state));
+}
+
+int CmdsSystem::HandleFWUPDATE(Command* cmd)
+{
+    return cmd->Reply(FirmwareUpdate());
+}
+
+int CmdsSystem::HandleUSBUtil(Command* cmd)
+{
+    const std::vector<std::string> packages = GetSystemSettings()->GetAvailableUpgrades();
+
+    // "--list" counts as -l too.
+    if (cmd->OptionPresent('l')) {
+        std::vector<std::string_view> names;
+        for (const std::string_view path : packages)
+            names.push_back(path.substr(path.rfind('/') + 1));
+        return ReplyWithList(cmd, 1, names);
+    }
+
+    const std::optional<int> number = IntOption(cmd, 'i', 1, static_cast<int>(packages.size()));
+    if (!number)
+        return cmd->Reply(eERR_FAILED);
+
+    const std::string& path = packages[*number - 1];
+    cmd->SendString("upgrade in progress, firmware: " + path + '\n');
+    cmd->Flush();
+    return cmd->Reply(InstallFromPath(path));
+}

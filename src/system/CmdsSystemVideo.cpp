@@ -1,0 +1,309 @@
+// The system commands for black, backgrounds, routing and the DVI connectors.
+
+#include "system/CmdsSystem.h"
+
+#include "Menu/client/MenuManagerIF.h"
+#include "board/FPGA.h"
+#include "board/UnitIdentity.h"
+#include "board/hdcp.h"
+#include "devices/GF9450.h"
+#include "devices/Scaler.h"
+#include "input/Input.h"
+#include "input/InputManager.h"
+#include "inputvideo/InputVideo.h"
+#include "inputvideo/ResourceManager.h"
+#include "output/OutputManager.h"
+#include "output/Switcher.h"
+#include "output/logo.h"
+#include "settings/SystemSetting.h"
+#include "system/CommandForms.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kLastDviInputOfSmallUnit = 6;
+constexpr int kAllDviInputs = 0;
+constexpr int kMaxColorValue = 255;
+constexpr int kMezzInputPort = 0;
+
+/// The connectors: DVI and analog of the program output, then those of the preview output.
+constexpr ValueOption kConnectorOption = {'o', 1, 4};
+
+constexpr ValueOption kBackgroundOption = {'b', ToInt(eBackground::Black), ToInt(eBackground::Custom)};
+constexpr ValueOption kConfigOption = {'f', 1, kInputConfigCount};
+constexpr ValueOption kPreviewSourceOption = {'s', ToInt(ePreviewSource::Preview), ToInt(ePreviewSource::Program)};
+constexpr ValueOption kEqualizationOption = {'c', 0, 15};
+
+int LastDviInput()
+{
+    return IsMXR_30X() ? kLastDviInputOfSmallUnit : kLastDviInput;
+}
+
+bool IsLogoBackgroundAvailable()
+{
+    const int logo = GetSystemSettings()->GetSelectedLogo();
+    return logo != kNoLogo && LOGO::LogoSelectionSaved(logo) && LOGO::LogoSelectionValid(logo);
+}
+
+void ShowCustomColor(int processor)
+{
+    const SystemSetting* settings = GetSystemSettings();
+    if (GF9450* vxp = GetGF9450(processor)) {
+        vxp->SetBackground(static_cast<uint8_t>(settings->GetBackgroundRed()),
+                           static_cast<uint8_t>(settings->GetBackgroundGreen()),
+                           static_cast<uint8_t>(settings->GetBackgroundBlue()));
+    }
+}
+
+void PrintPreviewRoute()
+{
+    std::printf("Preview input(%d) port (%d)\n", GetSystemSettings()->GetPreviewInput(),
+                ToInt(GetResourceManager()->GetPreviewVXPPort()));
+}
+
+/// The DVI input or the output connector that an HDCP command names.
+struct HdcpTarget {
+    int status = eSUCCESS;
+    char letter = 0;
+    int number = 0;
+
+    bool IsInput() const { return letter == 'i'; }
+};
+
+HdcpTarget ReadHdcpTarget(const Command* cmd)
+{
+    for (const ValueOption& option : {ValueOption{'i', kFirstDviInput, LastDviInput()}, kConnectorOption}) {
+        if (!cmd->OptionPresent(option.letter))
+            continue;
+        const std::optional<int> number = option.Read(cmd);
+        return number ? HdcpTarget{eSUCCESS, option.letter, *number} : HdcpTarget{eERR_FAILED};
+    }
+    return {eERR_CMD_PARAM_ERROR};
+}
+
+} // namespace
+
+int CmdsSystem::HandleBLACK(Command* cmd)
+{
+    SystemSetting* settings = GetSystemSettings();
+    if (cmd->IsQuery())
+        return cmd->Reply(eSUCCESS, " -m%d --min0 --max1", settings->GetBlackMode());
+
+    const std::optional<int> black = kOnOffOption.Read(cmd);
+    if (!black)
+        return cmd->Reply(eERR_FAILED);
+
+    settings->SetBlackMode(*black);
+    if (settings->GetAutoTakeMode()) {
+        const int frames = m_outputs->SecondsToFrames(settings->GetTransitionTime());
+        GetResourceManager()->SetBlackMode(*black);
+        GetFPGA()->FadeToBlackOnOutput(kProgramOutput, *black, frames, true);
+        m_inputs->UpdateBlackModeForMezzShowingProgram(*black);
+    } else {
+        // The next TAKE carries it to program.
+        m_inputs->UpdateBlackModeForMezzShowingPreview(*black);
+    }
+    return cmd->Reply(eSUCCESS);
+}
+
+int CmdsSystem::HandleBACKGND(Command* cmd)
+{
+    const std::optional<int> connector = kConnectorOption.Read(cmd);
+    if (!connector)
+        return cmd->Reply(eERR_CMD_PARAM_ERROR);
+
+    SystemSetting* settings = GetSystemSettings();
+    const bool program = *connector < kPreviewOutput;
+    const bool offersBlackOnly = !program && settings->IsPipMode();
+    if (cmd->IsQuery()) {
+        constexpr int kBlack = ToInt(eBackground::Black);
+        if (offersBlackOnly)
+            return ValueOption{'b', kBlack, kBlack}.Report(cmd, 'o', *connector, kBlack);
+        const eBackground stored = program ? settings->GetPgmBackground() : settings->GetPvwBackground();
+        return kBackgroundOption.Report(cmd, 'o', *connector, ToInt(stored));
+    }
+
+    const bool offersLogo = program && IsLogoBackgroundAvailable();
+    if (cmd->IsListRequest()) {
+        if (offersBlackOnly)
+            return ReplyWithList(cmd, kBackgroundOption.min, {"Black"});
+        return ReplyWithList(cmd, kBackgroundOption.min, {"Black", "Gray", offersLogo ? "Logo" : "", "Custom"});
+    }
+
+    const std::optional<int> value = kBackgroundOption.Read(cmd);
+    if (!value || (*value == ToInt(eBackground::Logo) && !offersLogo))
+        return cmd->Reply(eERR_CMD_PARAM_ERROR);
+
+    const auto background = static_cast<eBackground>(*value);
+    if (program) {
+        settings->SetPgmBackground(background);
+        GetFPGA()->UpdateProgramBackgroundRectangles();
+    } else {
+        settings->SetPvwBackground(background);
+    }
+    if (Output* output = m_outputs->GetOutput(program ? kProgramOutput : kPreviewOutput))
+        output->SetBackground(background);
+    return cmd->Reply(eSUCCESS);
+}
+
+int CmdsSystem::HandleRBACKGND(Command* cmd)
+{
+    SystemSetting* settings = GetSystemSettings();
+    if (cmd->IsQuery()) {
+        return cmd->Reply(eSUCCESS, " -r %d -g %d -b %d --min %d --max %d", settings->GetBackgroundRed(),
+                          settings->GetBackgroundGreen(), settings->GetBackgroundBlue(), 0, kMaxColorValue);
+    }
+
+    settings->SetBackgroundRed(IntOption(cmd, 'r', 0, kMaxColorValue).value_or(settings->GetBackgroundRed()));
+    settings->SetBackgroundGreen(IntOption(cmd, 'g', 0, kMaxColorValue).value_or(settings->GetBackgroundGreen()));
+    settings->SetBackgroundBlue(IntOption(cmd, 'b', 0, kMaxColorValue).value_or(settings->GetBackgroundBlue()));
+
+    if (settings->GetPgmBackground() == eBackground::Custom)
+        ShowCustomColor(kMainVXP);
+    if (settings->GetPvwBackground() == eBackground::Custom && GetFPGA()->PreviewMezzInstalled())
+        ShowCustomColor(kMezzVXP);
+    return cmd->Reply(eSUCCESS);
+}
+
+int CmdsSystem::HandleIMAP(Command* cmd)
+{
+    const std::optional<int> number = IntOption(cmd, 'i', kFirstInput, kSdiInput);
+    if (!number)
+        return cmd->Reply(eERR_FAILED);
+    if (cmd->IsQuery())
+        return kConfigOption.Report(cmd, 'i', *number, GetSystemSettings()->GetInputMapNum(*number));
+
+    const std::optional<int> config = kConfigOption.Read(cmd);
+    if (!config)
+        return cmd->Reply(eERR_CMD_PARAM_ERROR);
+    GetSystemSettings()->SetInputMapNum(*number, *config);
+
+    Input* input = m_inputs->GetInput(*number);
+    input->SetFileNum(*config);
+    input->SetFileName(*config);
+    input->CheckForIMAPUpdate();
+    return cmd->Reply(eSUCCESS);
+}
+
+int CmdsSystem::HandleOSRC(Command* cmd)
+{
+    SystemSetting* settings = GetSystemSettings();
+    if (cmd->IsQuery())
+        return kPreviewSourceOption.Report(cmd, ToInt(settings->GetPreviewSource()));
+    if (cmd->IsListRequest())
+        return ReplyWithList(cmd, kPreviewSourceOption.min, {"Preview", settings->IsFullScreenMode() ? "Program" : ""});
+
+    const std::optional<int> value = kPreviewSourceOption.Read(cmd);
+    if (!value)
+        return cmd->Reply(eERR_CMD_PARAM_ERROR);
+    if (!GetFPGA()->PreviewMezzInstalled())
+        return cmd->Reply(eSUCCESS);
+
+    // In the other modes HDCP would not blank protected program video on the preview output.
+    const auto source = static_cast<ePreviewSource>(*value);
+    if (source == ePreviewSource::Program && !settings->IsFullScreenMode())
+        return cmd->Reply(eERR_NOT_APPLICABLE);
+
+    settings->SetPreviewSource(source);
+    if (source == ePreviewSource::Program)
+        ShowProgramOnMezzanine();
+    else
+        ShowPreviewOnMezzanine();
+    UpdateOutputBlanking();
+    return cmd->Reply(eSUCCESS);
+}
+
+void CmdsSystem::ShowProgramOnMezzanine()
+{
+    std::printf("*** Setting mezz source to main VXP output\n");
+    PrintPreviewRoute();
+
+    GetFPGA()->SetMezzSource(eMezzSource::MainOutput);
+    GetScaler(kMezzVXP)->SetInputPort(kMezzInputPort, tag_e_9450_PORT_TYPE::AnalogRGB);
+    m_inputs->SetupMezzInputWithProgOutput();
+    m_inputs->UpdateBlackModeForMezzShowingProgram(GetResourceManager()->GetBlackMode());
+}
+
+void CmdsSystem::ShowPreviewOnMezzanine()
+{
+    const eDest_tag dest = GetResourceManager()->GetPreviewVXPPort();
+    const int input = GetSystemSettings()->GetPreviewInput();
+    std::printf("*** Setting mezz source to VXP port %d\n", ToInt(dest));
+    PrintPreviewRoute();
+
+    GetFPGA()->SetMezzSource(MezzSourceOf(dest));
+    if (InputVideo* video = m_inputs->GetInput(input)->GetInputVideo())
+        video->Route(dest, true);
+    m_inputs->SetupInput(input, dest, true);
+    m_inputs->UpdateBlackModeForMezzShowingPreview(GetSystemSettings()->GetBlackMode());
+}
+
+int CmdsSystem::HandleHDCP(Command* cmd)
+{
+    const HdcpTarget target = ReadHdcpTarget(cmd);
+    if (target.status != eSUCCESS)
+        return cmd->Reply(target.status);
+
+    SystemSetting* settings = GetSystemSettings();
+    if (cmd->IsQuery()) {
+        const bool on =
+            target.IsInput() ? settings->GetHDCPInputMode(target.number) : settings->GetHDCPOutputMode(target.number);
+        return kOnOffOption.Report(cmd, target.letter, target.number, on);
+    }
+
+    const std::optional<int> on = kOnOffOption.Read(cmd);
+    if (!on)
+        return cmd->Reply(eERR_CMD_PARAM_ERROR);
+    if (target.IsInput()) {
+        settings->SetHDCPInputMode(target.number, *on);
+        GetFPGA()->SetHDCPInputMode(target.number, *on);
+    } else {
+        settings->SetHDCPOutputMode(target.number, *on);
+        GetFPGA()->SetHDCPOutputMode(target.number, *on);
+    }
+    GetMenuManagerIF()->SendMenuRefreshEvent();
+    return cmd->Reply(eSUCCESS);
+}
+
+int CmdsSystem::HandleHDCPSTAT(Command* cmd)
+{
+    if (cmd->IsListRequest())
+        return ReplyWithList(cmd, 0, {"n/a", "OK"});
+
+    const HdcpTarget target = ReadHdcpTarget(cmd);
+    if (target.status != eSUCCESS)
+        return cmd->Reply(target.status);
+    if (!cmd->IsQuery())
+        return cmd->Reply(eERR_CMD_PARAM_ERROR);
+
+    const bool state = target.IsInput() ? HDCPDetected(target.number) : OutputHDCPCompliant(target.number);
+    return kOnOffOption.Report(cmd, target.letter, target.number, state);
+}
+
+int CmdsSystem::HandleCBLEQ(Command* cmd)
+{
+    const std::optional<int> number = IntOption(cmd, 'i', kAllDviInputs, LastDviInput());
+    if (!number)
+        return cmd->Reply(eERR_NOT_APPLICABLE);
+    const bool all = *number == kAllDviInputs;
+    if (!all && !IsDviInput(*number))
+        return cmd->Reply(eERR_CMD_PARAM_ERROR);
+
+    const int first = all ? kFirstDviInput : *number;
+    const int last = all ? LastDviInput() : *number;
+    if (cmd->IsQuery())
+        return kEqualizationOption.Report(cmd, 'i', *number, GetSystemSettings()->GetCblEq(first));
+
+    const std::optional<int> level = kEqualizationOption.Read(cmd);
+    if (!level)
+        return cmd->Reply(eERR_CMD_PARAM_ERROR);
+
+    int lastFailure = eSUCCESS;
+    for (int input = first; input <= last; ++input) {
+        GetSystemSettings()->SetCblEq(input, *level);
+        if (const int status = GetFPGA()->SetDviInputEqualization(input, *level); status < 0)
+            lastFailure = status;
+    }
+    return cmd->Reply(lastFailure);
+}
