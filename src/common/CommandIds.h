@@ -94,6 +94,7 @@ enum eCommandId : int {
 
     // Input commands
     eCMD_INPUT_FIRST = 300,
+    eCMD_ACQ = 301, ///< has no name in the command tables
     eCMD_EDID = 302,
     eCMD_IBRT = 303,
     eCMD_ICNT = 304,

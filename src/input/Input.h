@@ -2,6 +2,9 @@
 
 #include "common/CmdLUTBase.h"
 #include "common/VideoTypes.h"
+#include "settings/InputSettings.h"
+#include "settings/SettingsFile.h"
+#include "video/VideoFormat.h"
 
 #include <array>
 #include <cstdint>
@@ -10,13 +13,14 @@
 #include <string>
 
 class InputCommandHandler;
-class InputSettings;
 class InputVideo;
-class VideoFormat;
-struct tag_sInputSettings;
 
 /// How the signal on a destination compares with the format set up there. IRES reports the number.
 enum class eSyncMatchStatus : uint8_t { Match = 0, NoSync = 1, OtherTiming = 2 };
+
+// The sample modes. Any other number counts as kSampleOneToOne.
+constexpr int kSampleFastest = 0; ///< the format is re-timed to the fastest sampling clock allowed
+constexpr int kSampleOneToOne = 1;
 
 /// "Analog", "YC" ...; empty for the logo.
 std::string TypeString(eInputTypes type);
@@ -91,52 +95,52 @@ public:
 
     /// The input's own flag, which counts while the system's mode is "per input".
     int SetInAutoAcquireMode(bool on);
-    bool GetInAutoAcquireMode() const;
+    bool GetInAutoAcquireMode() const { return m_InputSettings.GetInAutoAcquireMode() != 0; }
     bool IsAutoAcquireEnabled() const;
 
     // Stored values
 
-    tag_sInputSettings Retrieve() const;
+    tag_sInputSettings Retrieve() const { return m_InputSettings.Retrieve(); }
     VideoFormat* GetVideoFormat() const { return m_pVideoFormat.get(); }
-    eInputTypes GetType() const;
-    float GetBrightness() const;
-    float GetBrightnessRed() const;
-    float GetBrightnessGreen() const;
-    float GetBrightnessBlue() const;
-    float GetContrast() const;
-    float GetContrastRed() const;
-    float GetContrastGreen() const;
-    float GetContrastBlue() const;
-    int GetHue() const;
-    int GetSaturation() const;
-    int GetColorSpace() const;
-    int GetSyncType() const;
-    int GetSyncSlice() const;
-    int GetPhaseOffset(ePath_tag path) const;
-    int GetPullDownCompMode() const;
-    int GetSampleMode() const;
-    float GetAspectRatio() const;
-    eInputFillMode GetInputFillMode() const;
-    uint16_t GetHCrop() const;
-    uint16_t GetVCrop() const;
-    int16_t GetHPan() const;
-    int16_t GetVPan() const;
+    eInputTypes GetType() const { return m_InputSettings.GetType(); }
+    float GetBrightness() const { return m_InputSettings.GetBrightness(); }
+    float GetBrightnessRed() const { return m_InputSettings.GetBrightnessRed(); }
+    float GetBrightnessGreen() const { return m_InputSettings.GetBrightnessGreen(); }
+    float GetBrightnessBlue() const { return m_InputSettings.GetBrightnessBlue(); }
+    float GetContrast() const { return m_InputSettings.GetContrast(); }
+    float GetContrastRed() const { return m_InputSettings.GetContrastRed(); }
+    float GetContrastGreen() const { return m_InputSettings.GetContrastGreen(); }
+    float GetContrastBlue() const { return m_InputSettings.GetContrastBlue(); }
+    int GetHue() const { return m_InputSettings.GetHue(); }
+    int GetSaturation() const { return m_InputSettings.GetSaturation(); }
+    eColorSpace GetColorSpace() const { return m_InputSettings.GetColorSpace(); }
+    int GetSyncType() const { return m_InputSettings.GetSyncType(); }
+    int GetSyncSlice() const { return m_InputSettings.GetSyncSlice(); }
+    int GetPhaseOffset(ePath_tag path) const { return m_InputSettings.GetPhaseOffset(path); }
+    int GetPullDownCompMode() const { return m_InputSettings.GetPullDownCompMode(); }
+    int GetSampleMode() const { return m_InputSettings.GetSampleMode(); }
+    float GetAspectRatio() const { return m_InputSettings.GetAspectRatio(); }
+    eInputFillMode GetInputFillMode() const { return m_InputSettings.GetInputFillMode(); }
+    uint16_t GetHCrop() const { return m_InputSettings.GetHCrop(); }
+    uint16_t GetVCrop() const { return m_InputSettings.GetVCrop(); }
+    int16_t GetHPan() const { return m_InputSettings.GetHPan(); }
+    int16_t GetVPan() const { return m_InputSettings.GetVPan(); }
 
     // The settings and the format of a destination
 
     tag_sInputSettings GetDestSettings(eDest_tag dest) const;
     VideoFormat* GetDestVideoFormat(eDest_tag dest) const;
-    std::string GetIRes(eDest_tag dest) const; ///< the format's name
-    uint16_t GetHTotal(eDest_tag dest) const;
-    uint16_t GetHActive(eDest_tag dest) const;
-    uint16_t GetHPos(eDest_tag dest) const;
-    uint16_t GetHSync(eDest_tag dest) const;
-    uint32_t GetHFreq(eDest_tag dest) const;
-    uint16_t GetVTotal(eDest_tag dest) const;
-    uint16_t GetVActive(eDest_tag dest) const;
-    uint16_t GetVPos(eDest_tag dest) const;
-    char GetInterlaced(eDest_tag dest) const; ///< 'P', 'I' or 'S'
-    bool HasTwoFields(eDest_tag dest) const;  ///< interlaced or segmented
+    std::string GetIRes(eDest_tag dest) const { return GetDestVideoFormat(dest)->FormatGetNameString(); }
+    uint16_t GetHTotal(eDest_tag dest) const { return GetDestVideoFormat(dest)->FormatGetHorTotalPixels(); }
+    uint16_t GetHActive(eDest_tag dest) const { return GetDestVideoFormat(dest)->FormatGetHorActivePixels(); }
+    int GetHPos(eDest_tag dest) const { return GetDestVideoFormat(dest)->FormatGetHorPositionPixels(); }
+    uint16_t GetHSync(eDest_tag dest) const { return GetDestVideoFormat(dest)->FormatGetHorSyncPixels(); }
+    uint32_t GetHFreq(eDest_tag dest) const { return GetDestVideoFormat(dest)->FormatGetHorFreq(); }
+    uint16_t GetVTotal(eDest_tag dest) const { return GetDestVideoFormat(dest)->FormatGetVertTotalLines(); }
+    uint16_t GetVActive(eDest_tag dest) const { return GetDestVideoFormat(dest)->FormatGetVertActiveLines(); }
+    int GetVPos(eDest_tag dest) const { return GetDestVideoFormat(dest)->FormatGetVertPositionLines(); }
+    char GetInterlaced(eDest_tag dest) const { return GetDestVideoFormat(dest)->FormatGetInterlaced(); }
+    bool HasTwoFields(eDest_tag dest) const { return GetInterlaced(dest) != kScanProgressive; }
 
     /// Samples taken for each pixel of the source.
     float GetSampleRatio(eDest_tag dest) const;
@@ -156,17 +160,21 @@ public:
     int SetContrastBlue(float value, eDest_tag dest);
     int SetHue(int value, eDest_tag dest);
     int SetSaturation(int value, eDest_tag dest);
-    int SetColorSpace(int colorSpace, eDest_tag dest);
+    int SetColorSpace(eColorSpace colorSpace, eDest_tag dest);
     int SetSyncType(int syncType, eDest_tag dest);
     int SetSyncSlice(int threshold, eDest_tag dest);
     int SetPhaseOffset(ePath_tag path, int offset, eDest_tag dest);
     int SetPullDownCompMode(int mode, eDest_tag dest);
 
     // What suits the signal that is there now.
-    int GetDefaultColorSpace(eInputTypes type, eDest_tag dest) const;
+    eColorSpace GetDefaultColorSpace(eInputTypes type, eDest_tag dest) const;
     int GetDetectedDefaultSyncType(eInputTypes type, eDest_tag dest) const;
 
-    // Timing, aspect ratio, crop and pan (InputSizing.cpp). A change of timing resets crop and pan.
+    // Format and timing (InputTiming.cpp). A change of timing resets crop and pan.
+
+    /// Makes `format` the destination's, trimmed for sync on green and re-timed if it is too fast to sample. Loads it
+    /// into no chip.
+    void SetVideoFormat(std::unique_ptr<VideoFormat> format, eDest_tag dest);
 
     int SetHTotal(int pixels, eDest_tag dest);
     int SetHActive(int pixels, eDest_tag dest);
@@ -181,6 +189,11 @@ public:
     /// Installs a standard format, with the aspect ratio, sync type and colour space that suit it.
     int SetIRes(const std::string& formatName, eDest_tag dest);
 
+    /// Default sizing and, for a signal that goes through the ADC, standard timing and no phase offset.
+    int ResetTimingAdjustments(eDest_tag dest);
+
+    // Aspect ratio, fill mode, crop and pan (InputSizing.cpp)
+
     /// Also places the picture anew in the destination's window: its PIP window, or the whole program output.
     int SetAspectRatio(float aspect, eDest_tag dest);
     int SetInputFillMode(eInputFillMode mode, eDest_tag dest);
@@ -190,8 +203,13 @@ public:
     int SetVCrop(uint16_t lines, eDest_tag dest);
     int SetHPan(int16_t pixels, eDest_tag dest);
     int SetVPan(int16_t lines, eDest_tag dest);
-    uint16_t GetMaxHCrop(eDest_tag dest) const;
-    uint16_t GetMaxVCrop(eDest_tag dest) const;
+
+    // The most that can be taken off a picture of that size. The setters make it even.
+    static int LargestHCrop(int activePixels) { return static_cast<int>(activePixels * 0.8); }
+    static int LargestVCrop(int activeLines) { return static_cast<int>(activeLines * 0.33); }
+
+    /// Top and bottom lose the same number of lines, in each field.
+    int GetVCropStep(eDest_tag dest) const { return HasTwoFields(dest) ? 4 : 2; }
 
     /// No pan, and no crop but the one that Zoom needs.
     int ResetCropAndPan(eDest_tag dest);
@@ -217,10 +235,13 @@ public:
     int DetermineDecoderType(eInputTypes* type, eDest_tag dest) const;
     bool MatchDecoderType(eInputTypes type, eDest_tag dest) const;
 
-    /// Makes `format` the destination's, trimmed for sync on green and re-timed if it is too fast to sample.
-    void SetVideoFormat(std::unique_ptr<VideoFormat> format, eDest_tag dest);
+    /// The first saved configuration with the destination's signal type and measured timing, the input's own first.
+    int InputConfigTimingMatch(eDest_tag dest, int* config) const;
 
-    /// Finds total, phase, position, size and aspect ratio of an analog signal.
+    /// Tries the connector's signal types in turn. Found only if the status is not negative and `config` is not 0.
+    int GetMatchedConfiguration(eDest_tag dest, int* config);
+
+    /// Finds total, phase, position, size and aspect ratio of an analog signal (InputAutoConfig.cpp).
     int AutoConfig(eDest_tag dest);
 
     /// NoSync and eERR_FAILED without a destination.
@@ -235,7 +256,10 @@ public:
     void SetFileNum(int config) { m_FileNum = config; }
     void SetFileName(int config);
     int GetFileNum() const { return m_FileNum; }
-    const std::string& GetFileName() const { return m_FileName; }
+    const std::string& GetFileName() const { return m_File.Path(); }
+
+    /// Moves to another configuration without loading it, and notes that in the system settings' input map.
+    void MapToConfig(int config);
 
     /// The input's configuration is a saved one.
     bool HasConfigFile() const;
@@ -243,13 +267,15 @@ public:
     /// The format in the configuration's file; null when that cannot be read.
     std::unique_ptr<VideoFormat> GetSavedVideoFormat() const;
 
-    /// Takes the destination's live values as the stored ones and writes them to the configuration's file.
+    /// Takes the destination's live values as the stored ones and writes them to the configuration's file. After
+    /// eERR_FAILED nothing has changed.
     int SaveSettings(eDest_tag dest);
 
     /// SaveSettings() and CheckForICSAVUpdate(), if the system saves by itself.
     int AutoSaveSettings(eDest_tag dest);
 
-    /// Reads the stored values from the configuration's file, or from the input's default when it is not saved.
+    /// Reads the stored values from the configuration's file, or from the input's default when it is not saved. After
+    /// eERR_FAILED they are unchanged.
     int LoadSettings();
 
     /// Reads the stored settings, but not the format, from the input's default.
@@ -265,8 +291,7 @@ public:
     /// Factory adjustments; the signal type and the format stay.
     int ResetSettings(eDest_tag dest);
 
-    /// Default sizing and, for a signal that goes through the ADC, standard timing and no phase offset.
-    int ResetTimingAdjustments(eDest_tag dest);
+    /// Marks any configuration as not saved. What is shown stays.
     int DeleteSettings(int config);
 
     // Both only rewrite files: the unit restarts afterwards.
@@ -277,12 +302,6 @@ public:
     int CheckForICSAVUpdate();
     int CheckForIMAPUpdate() const;
 
-    /// The first saved configuration with the destination's signal type and measured timing, the input's own first.
-    int InputConfigTimingMatch(eDest_tag dest, int* config) const;
-
-    /// Tries the connector's signal types in turn. Found only if the status is not negative and `config` is not 0.
-    int GetMatchedConfiguration(eDest_tag dest, int* config);
-
 private:
     /// What the input keeps for each of the destinations A and B.
     struct DestState {
@@ -292,13 +311,71 @@ private:
         int vertZoom = 0;
     };
 
+    // Null for any other destination.
+    DestState* StateOf(eDest_tag dest);
+    const DestState* StateOf(eDest_tag dest) const;
+
+    /// Whether a change for the destination goes on to the hardware.
+    bool Drives(eDest_tag dest) const { return m_pInputVideo && IsMainDest(dest); }
+
+    void SetDestSettings(const tag_sInputSettings& settings, eDest_tag dest);
+    eInputTypes GetDestType(eDest_tag dest) const { return GetDestSettings(dest).Type; }
+
+    /// Changes one stored or live value, and nothing else.
+    template <typename T>
+    void Store(T tag_sInputSettings::*field, T value, eDest_tag dest)
+    {
+        tag_sInputSettings settings = GetDestSettings(dest);
+        settings.*field = value;
+        SetDestSettings(settings, dest);
+    }
+
+    // InputPicture.cpp
+    int UpdateColorSettings(eColorSpace colorSpace, eDest_tag dest);
+    bool HasSyncOnGreen(eInputTypes type, eDest_tag dest) const;
+
+    // InputTiming.cpp
+    void TrimForSyncOnGreen(eDest_tag dest);
+    void ReduceToMaxSampleClock(eDest_tag dest);
+    int VerifyValidVActive(int lines, eDest_tag dest) const;
+    int VerifyValidVPos(int lines, eDest_tag dest) const;
+    int ApplyTiming(int (InputVideo::*load)(eDest_tag, VideoFormat*, bool), eDest_tag dest);
+    int CalcandSetSampleModeParams(int mode, eDest_tag dest);
+    float RetimingRatio(eDest_tag dest) const;
+    void SetSampleRatio(float ratio, eDest_tag dest);
+
+    // InputSizing.cpp
+    int GetMaxHCrop(eDest_tag dest) const { return LargestHCrop(GetHActive(dest)) & ~1; }
+    int GetMaxVCrop(eDest_tag dest) const { return LargestVCrop(GetVActive(dest)) & ~1; }
+    void StoreCropWithoutPan(uint16_t pixels, uint16_t lines, eDest_tag dest);
+    void DropOversizedCrop(eDest_tag dest);
+    int SendCropAndPan(eDest_tag dest);
+
+    // InputAcquire.cpp
+    int RecallMatchedConfiguration(int config, eDest_tag dest);
+    void InstallDetectedFormat(std::unique_ptr<VideoFormat> format, eDest_tag dest);
+    int DetectAnalogFormat(std::unique_ptr<VideoFormat>& format, eDest_tag dest);
+    bool HasDigitalSync() const;
+    void SetTypeAfterFailedDetection(eDest_tag dest);
+    static int SetupSDI();
+    static int SetupADC(ePath_tag path, eDest_tag dest);
+    int MatchAnalogConfiguration(eDest_tag dest, int* config);
+
+    // InputAutoConfig.cpp
+    int AutoAutoConfig(eDest_tag dest);
+    void AutoConfigTotalAndPhase(eDest_tag dest);
+
+    // InputConfigs.cpp
+    void LoadAtStartup();
+    int ReadStoredValues(const ticpp::Document& document);
+    void VerifyInputSettingsFileExists() const { m_File.VerifyExists(); }
+
     int m_InputNum;
     int m_FileNum;
-    std::string m_FileName;
-    std::string m_DefaultFileName;
+    SettingsFile m_File; ///< the configuration's file, and the input's default
     std::map<int, std::unique_ptr<InputCommandHandler>> m_CmdHandlerMap;
-    std::unique_ptr<InputSettings> m_pInputSettings;
-    std::unique_ptr<VideoFormat> m_pVideoFormat;
+    InputSettings m_InputSettings;
+    std::unique_ptr<VideoFormat> m_pVideoFormat = std::make_unique<VideoFormat>();
     std::unique_ptr<InputVideo> m_pInputVideo;
     eInputVideoType m_InputVideoType = eInputVideoType::None; ///< what m_pInputVideo was made for
     eSyncMatchStatus m_InputStatus = eSyncMatchStatus::Match;

@@ -52,6 +52,9 @@ private:
     static tag_sInputConfigInfo ReadRecord(int config);
     tag_sInputConfigInfo Record(int config) const;
 
+    template <typename T>
+    int Change(int config, T tag_sInputConfigInfo::*field, const T& value);
+
     std::array<tag_sInputConfigInfo, kInputConfigCount> m_records;
 };
 

@@ -9,9 +9,9 @@
 #include "output/PipManager.h"
 #include "output/Switcher.h"
 #include "settings/SystemSetting.h"
+#include "video/FormatOptions.h"
 #include "video/SDI.h"
 #include "video/VideoFormat.h"
-#include "video/VideoFormatsMgr.h"
 #include "video/VideoMisc.h"
 
 #include <array>
@@ -30,7 +30,7 @@ public:
         if (cmd->IsListRequest())
             return HandleListRequest(cmd);
 
-        const std::optional<std::string> name = ChosenFormat(*cmd);
+        const std::optional<std::string> name = GetFormatOption(*cmd);
         return cmd->Reply(name ? ChangeFormat(*name) : eERR_CMD_PARAM_ERROR);
     }
 
@@ -38,24 +38,10 @@ public:
     {
         // Only the SDI path can interlace.
         const bool interlaced = m_output->IsProgram() && GetFPGA()->IsMXR3GBoard();
-        const uint16_t lists = kListOutput | (interlaced ? kListOutput3G : 0);
-        for (const FormatListEntry& format : GetVideoFormatMgr()->GetStdFormatsList(lists))
-            cmd->SendListLine(format.index, format.name);
-        return cmd->Reply(eSUCCESS);
+        return ReplyFormatList(cmd, kListOutput | (interlaced ? kListOutput3G : 0));
     }
 
 private:
-    /// Any row of the format table will do, listed or not, except the placeholder for no signal.
-    static std::optional<std::string> ChosenFormat(const Command& cmd)
-    {
-        std::string name;
-        if (int row = 0; cmd.GetInt('n', row, 0, kStandardFormatCount - 1))
-            name = vidfDefaults[row].szName;
-        else
-            cmd.GetString('f', name);
-        return GetVideoFormatMgr()->IsSelectableFormat(name) ? std::optional(name) : std::nullopt;
-    }
-
     int ChangeFormat(const std::string& name)
     {
         const OutputGeometry before = m_output->GetGeometry();

@@ -1,0 +1,99 @@
+// The commands that choose what the inputs' EDIDs announce.
+
+#include "input/InputManager.h"
+
+#include "board/EDID.h"
+#include "board/UnitIdentity.h"
+#include "cmd/Command.h"
+#include "input/Input.h"
+#include "video/FormatOptions.h"
+
+namespace {
+
+constexpr int kAllEdids = 0;
+constexpr int kLastEdidOfSmallUnit = 6;
+
+int LastEdid()
+{
+    return IsMXR_30X() ? kLastEdidOfSmallUnit : kEdidChannelCount;
+}
+
+/// The first DVI-I input answers for all.
+const EDID* EdidToReport(int edid)
+{
+    return GetEDIDPtr(edid == kAllEdids ? kFirstDviInput : edid);
+}
+
+/// Changes one EDID, or all from `first` on whatever fails. Returns the last failure.
+template <typename Change>
+int ChangeEdids(int edid, int first, Change change)
+{
+    if (edid != kAllEdids)
+        return change(edid);
+
+    int lastFailure = eSUCCESS;
+    for (int channel = first; channel <= LastEdid(); ++channel) {
+        if (const int status = change(channel); status < 0)
+            lastFailure = status;
+    }
+    return lastFailure;
+}
+
+} // namespace
+
+int InputManager::HandleEDID(Command* cmd)
+{
+    int edid = 0;
+    if (!cmd->GetInt('i', edid, kAllEdids, LastEdid()))
+        return cmd->Reply(eERR_NOT_APPLICABLE);
+
+    if (cmd->IsQuery()) {
+        const VideoFormat* format = EdidToReport(edid)->GetVideoFormat();
+        return cmd->Reply(format ? eSUCCESS : eERR_FAILED, " -i %d -f \"%s\"", edid,
+                          format ? format->FormatGetName() : "Invalid EDID");
+    }
+    if (cmd->IsListRequest())
+        return HandleEDIDListRequest(cmd);
+
+    const std::optional<std::string> name = GetFormatOption(*cmd);
+    return cmd->Reply(name ? ProgramEDIDFormat(edid, *name) : eERR_CMD_PARAM_ERROR);
+}
+
+int InputManager::HandleEDIDListRequest(Command* cmd)
+{
+    return ReplyFormatList(cmd, kListEdid);
+}
+
+int InputManager::ProgramEDIDFormat(int edid, const std::string& name)
+{
+    return ChangeEdids(edid, kFirstInput, [&](int channel) { return Input::SetEDID(channel, name); });
+}
+
+int InputManager::HandleEDIDType(Command* cmd)
+{
+    constexpr int kAnalog = ToInt(tag_eEdidInputType::Analog);
+    constexpr int kDigital = ToInt(tag_eEdidInputType::Digital);
+
+    int edid = 0;
+    if (!cmd->GetInt('i', edid, kAllEdids, LastEdid()))
+        return cmd->Reply(eERR_NOT_APPLICABLE);
+    const bool switchable = edid == kAllEdids || IsDviInput(edid);
+
+    if (cmd->IsQuery()) {
+        return cmd->Reply(eSUCCESS, " -i %d -t %d --min %d --max %d", edid, ToInt(EdidToReport(edid)->GetEDIDType()),
+                          kAnalog, kDigital);
+    }
+    if (cmd->IsListRequest()) {
+        cmd->SendListLine(kAnalog, "Analog");
+        if (switchable)
+            cmd->SendListLine(kDigital, "Digital");
+        return cmd->Reply(eSUCCESS);
+    }
+
+    int type = 0;
+    if (!cmd->GetInt('t', type, kAnalog, kDigital) || !switchable)
+        return cmd->Reply(eERR_CMD_PARAM_ERROR);
+    return cmd->Reply(ChangeEdids(edid, kFirstDviInput, [&](int channel) {
+        return GetInput(channel)->SetEDIDType(static_cast<tag_eEdidInputType>(type));
+    }));
+}
