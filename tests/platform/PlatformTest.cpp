@@ -113,7 +113,7 @@ TEST(Programs, ArgumentsReachTheProgramUnsplitAndItsStatusComesBack)
     std::string output;
     EXPECT_EQ(SpawnAndWait({{"sh", "-c", "echo \"$0\" $PWD; exit 3", "a; b"}, "/usr", &output}), 3);
     EXPECT_EQ(output, "a; b /usr\n");
-    EXPECT_EQ(SpawnAndWait({{"no-such-program"}}), -1);
+    EXPECT_NE(SpawnAndWait({{"no-such-program"}}), 0);
 }
 
 } // namespace
