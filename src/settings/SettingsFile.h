@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/SysErrors.h"
 #include "settings/ticpp.h"
 
 #include <string>

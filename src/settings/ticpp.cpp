@@ -91,6 +91,10 @@ Document Document::Parse(std::string_view text)
     document->Parse(std::string(text).c_str(), nullptr, TIXML_ENCODING_LEGACY);
     if (document->Error())
         throw Exception(std::string(document->ErrorDesc()) + " (line " + std::to_string(document->ErrorRow()) + ")");
+
+    // TinyXML has no objection to a text that is cut off before its first element, or right behind a "<".
+    if (!document->RootElement() || document->LastChild()->ToUnknown())
+        throw Exception("Document incomplete");
     return Document(std::move(document));
 }
 

@@ -1,7 +1,6 @@
 #include "video/VideoMisc.h"
 
 #include "board/FPGA.h"
-#include "common/SysErrors.h"
 #include "util/SysPrint.h"
 #include "util/Truncate.h"
 #include "video/VideoFormatsMgr.h"

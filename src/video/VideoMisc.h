@@ -2,6 +2,7 @@
 
 // Arithmetic around formats: matching measurements, classes of formats, the commands' limits, windows, frame counts.
 
+#include "common/SysErrors.h"
 #include "common/VideoTypes.h"
 #include "video/VideoFormatsStd.h"
 
