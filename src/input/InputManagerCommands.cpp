@@ -26,14 +26,9 @@ void ChooseConfiguration(const Command& cmd, Input& input)
     if (number == kLogoInput)
         return;
 
-    SystemSetting* settings = GetSystemSettings();
     int config = 0;
-    cmd.GetInt('f', config, 1, kInputConfigCount, settings->GetInputMapNum(number));
-    settings->SetInputMapNum(number, config);
-    if (input.GetFileNum() != config) {
-        input.SetFileNum(config);
-        input.SetFileName(config);
-    }
+    cmd.GetInt('f', config, 1, kInputConfigCount, GetSystemSettings()->GetInputMapNum(number));
+    input.MapToConfig(config);
 }
 
 /// The reply to the PROGRAM and PREVIEW queries.

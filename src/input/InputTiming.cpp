@@ -24,8 +24,7 @@ constexpr int kMaxRetimedClockHz = 148'500'000;
 
 constexpr std::string_view kUnderSampledFormats[] = {"1920x1080p II @60", "2048x1080p II @60", "1920x1200p II @60"};
 
-// The ADC times a line from the start of the tri-level sync on green, which is half that sync's width ahead of the edge
-// that these formats count from.
+// On green these formats have a tri-level sync, which moves the picture by so many pixels from where the table has it.
 constexpr int kTrim720 = 40;
 constexpr std::string_view kTriLevel720[] = {"1280x720p @48", "1280x720p @50", "1280x720p @59.94", "1280x720p @60"};
 constexpr int kTrim1080 = 44;

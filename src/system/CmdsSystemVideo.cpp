@@ -177,11 +177,9 @@ int CmdsSystem::HandleIMAP(Command* cmd)
     const std::optional<int> config = kConfigOption.Read(cmd);
     if (!config)
         return cmd->Reply(eERR_CMD_PARAM_ERROR);
-    GetSystemSettings()->SetInputMapNum(*number, *config);
 
     Input* input = m_inputs->GetInput(*number);
-    input->SetFileNum(*config);
-    input->SetFileName(*config);
+    input->MapToConfig(*config);
     input->CheckForIMAPUpdate();
     return cmd->Reply(eSUCCESS);
 }
