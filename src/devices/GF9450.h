@@ -2,6 +2,7 @@
 
 #include "devices/VXPDriver.h"
 #include "video/VideoFormat.h"
+#include "video/VideoMisc.h"
 
 #include <array>
 #include <cstdint>
@@ -64,7 +65,7 @@ public:
     int GetInputResolution(int port) { return m_driver.QueryInputResolutionTiming(port); }
 
     /// The highest sample clock that an input may have, in Hz.
-    static constexpr unsigned GetMaxSampleClock() { return 165'000'000; }
+    static constexpr unsigned GetMaxSampleClock() { return kMaxSampleClockHz; }
 
     // Ports and picture (GF9450Picture.cpp)
 
