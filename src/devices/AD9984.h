@@ -1,7 +1,7 @@
 #pragma once
 
 #include "devices/AD9984Driver.h"
-#include "video/VideoFormatsStd.h"
+#include "video/VideoTiming.h"
 
 #include <cstdint>
 
@@ -41,9 +41,11 @@ public:
     /// Also gives the two values that it sets, in samples, for the FPGA's black reference.
     int SetClampPosAndWidth(eFormatType type, float sampleRatio, int& placement, int& duration);
 
-    // Channels are 0 (red or Pr), 1 (green or Y) and 2 (blue or Pb). The getters do not report a failed read.
+    // Channels are 0 (red or Pr), 1 (green or Y) and 2 (blue or Pb). The Get forms do not report a failed read.
     int SetOffset(uint16_t value, int channel) { return m_driver.SetDcOffset(value, channel); }
     int SetGain(uint16_t value, int channel) { return m_driver.SetGain(value, channel); }
+    int ReadOffset(int channel, uint16_t& value) { return m_driver.ReadDcOffset(channel, value); }
+    int ReadGain(int channel, uint16_t& value) { return m_driver.ReadGain(channel, value); }
     uint16_t GetOffset(int channel) { return m_driver.GetDcOffset(channel); }
     uint16_t GetGain(int channel) { return m_driver.GetGain(channel); }
     int EnableAutoOffset() { return m_driver.EnableAutoOffset(); }

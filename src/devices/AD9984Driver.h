@@ -22,9 +22,11 @@ public:
     int SetVcoChargePump(uint8_t vcoRange, uint8_t chargePump, bool externalClock);
     int SetClockPhase(int step);
 
-    // Levels, of 10 bits. The getters do not report a failed read.
+    // Levels, of 10 bits. The Read forms report a failure; the Get forms do not.
     int SetGain(uint16_t value, int channel);
     int SetDcOffset(uint16_t value, int channel);
+    int ReadGain(int channel, uint16_t& value);
+    int ReadDcOffset(int channel, uint16_t& value);
     uint16_t GetGain(int channel);
     uint16_t GetDcOffset(int channel);
     int EnableAutoOffset();
@@ -67,6 +69,6 @@ private:
     void LogFailedWrite(uint8_t reg, uint8_t value) const override;
 
     int SetLevel(uint8_t firstPair, uint16_t value, int channel);
-    uint16_t GetLevel(uint8_t firstPair, int channel);
+    int ReadLevel(uint8_t firstPair, int channel, uint16_t& value);
     int SetAutoOffset(bool on);
 };

@@ -17,6 +17,12 @@ class Command;
 /// the others their old ones.
 class ADCal {
 public:
+    // The video levels of the reference signals, in 10 bits.
+    static constexpr int kBlackLevel = 64;
+    static constexpr int kMidLevel = 512;
+    static constexpr int kPeakLumaLevel = 940;
+    static constexpr int kPeakChromaLevel = 960;
+
     /// Reads the files; a missing or damaged one gives the defaults.
     explicit ADCal(ePath_tag path);
 
@@ -63,10 +69,11 @@ private:
     int WriteToConverter(const Values& values);
     int PrepareConverter(bool secondFilterPath);
 
-    int RGBCalChannels();
-    int YUVCalStepOne();
-    int YUVCalStepTwo();
-    int YUVCalStepThree();
+    // The searches (ADCalSearch.cpp). They throw when they fail.
+    void RGBCalChannels();
+    void YUVCalStepOne();
+    void YUVCalStepTwo();
+    void YUVCalStepThree();
 
     const ePath_tag m_path;
     AD9984& m_adc;

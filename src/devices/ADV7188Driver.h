@@ -51,5 +51,6 @@ private:
     void LogFailedRead(uint8_t reg) const override;
     void LogFailedWrite(uint8_t reg, uint8_t value) const override;
 
+    int HasStatusBits(uint8_t bits, bool& allSet);
     int LoadRegisterSet(tag_eInputSyncType type, bool pal);
 };

@@ -5,6 +5,7 @@
 #include "video/VideoMisc.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -148,6 +149,12 @@ public:
     static void checkOSDMemoryDevices(const VXPFrame& configStatus);
 
 private:
+    /// Lets the processor finish the previous command.
+    static constexpr std::chrono::milliseconds kSettleTime{8};
+
+    /// For a reply that is already there.
+    static constexpr int kPendingReplyTimeoutMs = 5;
+
     enum class ChipType { Unknown = 0, GF9351 = 0x9351, GF9450 = 0x9450 };
 
     struct Detail {
@@ -165,12 +172,11 @@ private:
         std::optional<Detail> detail;
     };
 
-    static bool IsPort(int port) { return port >= 0 && port < kVXPPortCount; }
-
     void BringUp();
     void SendInitialSettings();
-    int CompareFirmware(std::span<const uint8_t> image, bool skipCompare, bool& matches);
-    int Reflash(size_t firmwareSize);
+    int CheckFirmware(std::span<const uint8_t> header, bool skipCompare);
+    int CompareFirmware(std::span<const uint8_t> header, bool skipCompare, bool& matches);
+    int Reflash();
 
     const bool m_mezz;
     VXPDriver m_driver;

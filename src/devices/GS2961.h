@@ -31,6 +31,9 @@ public:
     int GetVPID();
 
 private:
+    /// Gives a register's bits from `shift` on, as many as `mask` keeps.
+    int ReadField(uint16_t reg, unsigned shift, uint16_t mask, uint16_t& value);
+
     int m_openStatus = 0;
     GSPI m_gspi;
 };

@@ -7,6 +7,8 @@
 /// failed transfer is logged.
 class I2CRegisters {
 public:
+    static constexpr uint8_t kWholeRegister = 0xFF;
+
     /// Some bits of a register.
     struct Field {
         uint8_t reg;
@@ -20,7 +22,7 @@ public:
     struct Setting {
         uint8_t reg;
         uint8_t value;
-        uint8_t mask = 0xFF;
+        uint8_t mask = kWholeRegister;
     };
 
     virtual ~I2CRegisters() = default;

@@ -67,7 +67,7 @@ public:
     int SendCmdGetResp(const VXPFrame& cmd, VXPFrame& reply, int timeoutMs = kDefaultTimeoutMs);
     int SendCmdGetACK(const VXPFrame& cmd, int timeoutMs = kDefaultTimeoutMs);
 
-    /// Has the processor boot from its flash at the next reset, and resets it.
+    /// Resets the processor so that it boots from its flash. Does not wait for it.
     int RestartInMainCode();
 
     // The input ports (VXPDriverInput.cpp)
@@ -145,15 +145,17 @@ private:
 
     enum class FadeDirection { Up = 0, Down = 1 };
 
+    int ReadReply(VXPFrame& reply);
     int DrainReplies(int& readStatus);
     int Resend(const VXPFrame& cmd, VXPFrame& reply, int timeoutMs);
     void ResetAsLastResort();
 
-    /// An exchange whose reply is of no interest.
-    int Query(const VXPFrame& cmd);
+    // These put the port into the top bit of the first parameter, and refuse a port that does not exist.
+    int SetOnPort(int port, VXPFrame cmd);
+    int QueryPort(int port, VXPFrame cmd, VXPFrame& reply);
 
     int SetUpFade(int layer, FadeDirection direction, uint16_t time);
-    int StartFades(bool layer0, bool layer1, bool layer2);
+    int StartFades(std::initializer_list<int> layers);
     int WaitForFades(std::initializer_list<int> layers, const char* name);
     int Fade(int layer, FadeDirection direction, uint16_t time);
 

@@ -10,6 +10,11 @@
 
 constexpr int kVXPPortCount = 2;
 
+constexpr bool IsVXPPort(int port)
+{
+    return port >= 0 && port < kVXPPortCount;
+}
+
 /// Windows and fades count the layers from 0; image selection counts the images from 1 (see GetImage()).
 constexpr int kVXPLayerCount = 2;
 
@@ -56,6 +61,13 @@ struct VXPWindow {
     uint16_t vpos = 0;
     uint16_t hsize = 0;
     uint16_t vsize = 0;
+
+    /// A position left of or above the screen goes out as its two's complement.
+    static VXPWindow Of(int hpos, int vpos, int hsize, int vsize)
+    {
+        const auto word = [](int value) { return static_cast<uint16_t>(value); };
+        return {word(hpos), word(vpos), word(hsize), word(vsize)};
+    }
 
     bool operator==(const VXPWindow&) const = default;
 };

@@ -15,6 +15,11 @@ constexpr char kPolarityPositive = 'P';
 
 enum class eFormatType { None = 0, SDInterlaced = 1, SDProgressive = 2, HD = 4, HDHighRate = 8, Computer = 16 };
 
+constexpr bool IsHDType(eFormatType type)
+{
+    return type == eFormatType::HD || type == eFormatType::HDHighRate;
+}
+
 /// The standard that a timing comes from. Stored and copied, never interpreted.
 enum class eFormatStandard { None = 0, VESA = 1, SMPTE = 2, PAL = 3, CEA861 = 4 };
 
