@@ -2,6 +2,7 @@
 
 #include "sim/Machine.h"
 #include "sim/board/Board.h"
+#include "sim/chips/Chips.h"
 #include "sim/os/OperatingSystem.h"
 
 namespace sim {
@@ -13,6 +14,7 @@ struct SimulatedUnit {
     Machine machine;
     OperatingSystem os{machine};
     Board board{machine};
+    Chips chips{machine, board};
 };
 
 } // namespace sim
