@@ -2,6 +2,8 @@
 
 #include "FpgaFixture.h"
 
+#include "board/I2C.h"
+#include "inputvideo/ResourceManager.h"
 #include "video/VideoFormatsStd.h"
 
 namespace {
@@ -116,4 +118,60 @@ TEST_F(FullBoard, NamesTheStandardOfAnAnalogSource)
     EXPECT_EQ(Fpga().GetAnalogFormat(1, ePath_tag::A, &format, &name), eSUCCESS);
     EXPECT_EQ(format, tag_eAnalogFormat::Other);
     EXPECT_EQ(name, "NTSC (480i)");
+}
+
+TEST_F(FullBoard, OnlyOneChipDrivesAnAnalogPath)
+{
+    constexpr unsigned kAdcB = 0x9A;
+    const auto adcOutputs = [] {
+        uint8_t value = 0;
+        GetI2C()->ReadRegister(kAdcB, 0x1F, &value);
+        return value & 0x18;
+    };
+    Bench("plug 3 cvbs PAL (576i)");
+
+    EXPECT_EQ(WritesOf([] { Fpga().RouteAnalog(3, ePath_tag::B, eRoute_tag::Decoder, eDest_tag::A); }),
+              (Writes{{0x0194, 0x10}, {0x0190, 0x20}, {0x0192, 0x10}, {0x0990, 3}}));
+    EXPECT_EQ(adcOutputs(), 0);
+    EXPECT_TRUE(Hardware().board.HasSignal(0));
+
+    EXPECT_EQ(WritesOf([] { Fpga().RouteAnalog(3, ePath_tag::B, eRoute_tag::ADC, eDest_tag::B); }),
+              (Writes{{0x0194, 0}, {0x0190, 0x20}, {0x0192, 0}, {0x0992, 1}}));
+    EXPECT_EQ(adcOutputs(), 0x18);
+
+    // An ADC that cannot be told to let go keeps the path.
+    Bench("fault i2c on");
+    EXPECT_EQ(WritesOf([] { EXPECT_LT(Fpga().RouteAnalog(3, ePath_tag::B, eRoute_tag::Decoder, eDest_tag::A), 0); }),
+              Writes{});
+}
+
+TEST_F(FullBoard, TellsTheKindsOfSignalOnADviConnectorApart)
+{
+    const struct {
+        const char* source;
+        bool syncOnGreen;
+        eDecoderSignal decoder;
+    } cases[] = {
+        {"dvi 1024x768 @60", false, eDecoderSignal::None}, {"rgb 1024x768 @60", false, eDecoderSignal::None},
+        {"yuv 1280x720p @60", true, eDecoderSignal::None}, {"cvbs PAL (576i)", true, eDecoderSignal::CVBS},
+        {"yc PAL (576i)", true, eDecoderSignal::YC},       {"ypbpr NTSC (480i)", true, eDecoderSignal::YPbPr},
+    };
+    GetResourceManager()->PendDest(8, eDest_tag::B);
+    ASSERT_EQ(Fpga().RouteDVI(8, eDest_tag::B), eSUCCESS);
+    EXPECT_FALSE(Fpga().SyncDetected(8, eDest_tag::B));
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        Bench(std::string("plug 8 ") + c.source);
+        EXPECT_TRUE(Fpga().SyncDetected(8, eDest_tag::B));
+        EXPECT_EQ(Fpga().IsAnalogSOGDetected(8, eInputTypes::RGB, eDest_tag::B), c.syncOnGreen);
+        EXPECT_FALSE(Fpga().IsAnalogSOGDetected(8, eInputTypes::DVI, eDest_tag::B));
+        EXPECT_EQ(Fpga().GetDecoderType(eDest_tag::B, 8), c.decoder);
+        EXPECT_EQ(Stored(0x0192), 0) << "the path is back on its ADC";
+    }
+    EXPECT_EQ(Fpga().RouteDVI(kSdiInput, eDest_tag::B), eERR_CMD_PARAM_ERROR);
+
+    Force(0x0328, 0);
+    Fpga().SetMXRUnitType();
+    EXPECT_FALSE(Fpga().SyncDetected(8, eDest_tag::B)) << "a small unit has no such input";
 }

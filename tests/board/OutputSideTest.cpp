@@ -4,6 +4,7 @@
 
 #include "board/Si5324Driver.h"
 #include "board/fs_test.h"
+#include "settings/SystemSetting.h"
 
 #include <gmock/gmock.h>
 #include <numeric>
@@ -210,4 +211,49 @@ TEST_F(FullBoard, MemoryTestFindsAStuckBitInTheLastBank)
     EXPECT_EQ(fs_test(), eERR_FAILED);
     EXPECT_EQ(Stored(0x0B00), 0) << "the processor's access has ended";
     EXPECT_EQ(Stored(0x0B78), 0x0008) << "the playout has the memory back";
+}
+
+TEST_F(FullBoard, TheLogoShowsAroundThePictureOnlyAsTheBackground)
+{
+    const auto update = [this](int x) {
+        return WritesOf([x] {
+            Fpga().UpdateLogoMixRectangle(eDest_tag::B, 1.0F, 1280, 1024, x, 0, 1280, 1024, 1.25F,
+                                          eInputFillMode::Native);
+        });
+    };
+    GetSystemSettings()->SetPgmBackground(eBackground::Black);
+    EXPECT_EQ(update(0), (Writes{{0x0E10, 0}, {0x0E12, 1279}, {0x0E14, 0}, {0x0E16, 1023}}));
+
+    GetSystemSettings()->SetPgmBackground(eBackground::Logo);
+    EXPECT_EQ(update(0), (Writes{{0x0E10, 128}, {0x0E12, 1151}, {0x0E14, 0}, {0x0E16, 1023}}));
+    EXPECT_EQ(update(-200), (Writes{{0x0E10, 0}, {0x0E12, 951}, {0x0E14, 0}, {0x0E16, 1023}}));
+
+    EXPECT_EQ(WritesOf([] { Fpga().TransitionLogo(eDest_tag::A, 0); }), (Writes{{0x0E00, 0x0100}, {0x0E02, 32768}}));
+}
+
+TEST_F(FullBoard, MixerCommandsNameTheEnabledWindows)
+{
+    SystemSetting& settings = *GetSystemSettings();
+    const auto setUp = [&](bool pip1, bool pip2) {
+        settings.SetPipMode(1, pip1);
+        settings.SetPipMode(2, pip2);
+        return WritesOf([] { Fpga().UpdateLogoMixerSetup(true, eOutMode::Pip); });
+    };
+    EXPECT_EQ(setUp(false, false), (Writes{{0x0E00, 0xF010}}));
+    EXPECT_EQ(setUp(false, true), (Writes{{0x0E00, 0x3010}, {0x0E00, 0x5001}}));
+    EXPECT_EQ(setUp(true, true), (Writes{{0x0E00, 0xF001}}));
+
+    const auto bringIn = [] { Fpga().TransitionPipOverLogoBackground(ePipSelect::Pip1, true, 10, true); };
+    settings.SetPgmBackground(eBackground::Grey);
+    EXPECT_EQ(WritesOf(bringIn), Writes{});
+
+    settings.SetPgmBackground(eBackground::Logo);
+    Fpga().ForcePipAlphaMixerTo1();
+    EXPECT_EQ(WritesOf(bringIn), (Writes{{0x0E00, 0x9010}, {0x0E00, 0xB100}, {0x0E02, 3276}}));
+    EXPECT_EQ(WritesOf(bringIn), (Writes{{0x0E00, 0xB100}, {0x0E02, 3276}}));
+
+    Force(0x0E18, 1);
+    testing::internal::CaptureStdout();
+    bringIn();
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("TransitionPipOverLogoBackground to 1 timed out\n"));
 }

@@ -3,7 +3,9 @@
 #include "FpgaFixture.h"
 
 #include "board/HDCPBlanking.h"
+#include "board/TempMonitor.h"
 #include "board/hdcp.h"
+#include "settings/SystemSetting.h"
 
 namespace {
 
@@ -122,4 +124,30 @@ TEST_F(FullBoard, TheFanNeverStops)
         Fpga().setFanSpeed(percent);
         EXPECT_EQ(Stored(0x01FC), drive) << percent;
     }
+}
+
+TEST_F(FullBoard, TheFanFollowsTheTemperatureAndReturnsToIt)
+{
+    const auto driveBecomes = [this](int drive) { return Eventually([=, this] { return Stored(0x01FC) == drive; }); };
+    SystemSetting& settings = *GetSystemSettings();
+    const TempMonitor monitor;
+    EXPECT_TRUE(driveBecomes(25));
+    Bench("temp 40");
+    EXPECT_TRUE(driveBecomes(46));
+
+    Fpga().setFanSpeed(1);
+    EXPECT_TRUE(driveBecomes(46));
+
+    settings.setManualFanSpeed(80);
+    settings.setFanControlMode(SystemSetting::fanMode_t::Manual);
+    EXPECT_TRUE(driveBecomes(100));
+
+    // Beyond full speed, where the computed speed is not the one written, the fan is left alone all the same.
+    Bench("temp 60");
+    settings.setFanControlMode(SystemSetting::fanMode_t::Automatic);
+    EXPECT_TRUE(driveBecomes(125));
+    TakeWrites();
+    const int passes = ReadsOf(0x01F0);
+    EXPECT_TRUE(Eventually([&] { return ReadsOf(0x01F0) > passes + 2; }));
+    EXPECT_EQ(TakeWrites(), Writes{});
 }
