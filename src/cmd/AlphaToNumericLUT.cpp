@@ -146,7 +146,7 @@ constexpr tag_sAlphaToNumeric sgsAlphaToNumericPipLUT[] = {
     {"PIPHSIZE",  eCMD_PIPHSIZE,     Listed | Query, "Set the Pip horizontal size"},
     {"PIPISEL",   eCMD_PIPISEL,      Listed | Query, "Set the Pips Source to Pend"},
     {"PIPLIST",   eCMD_PIPLIST,      0,              "Displays Pip Configurations"},
-    {"PIPREC",    eCMD_PIPREC,       Listed,         "Recall Pip Config"},
+    {"PIPREC",    eCMD_PIPREC,       Listed | Query, "Recall Pip Config"},
     {"PIPRST",    eCMD_PIPRST,       Listed,         "Reset Pip Size Pos to Defaults"},
     {"PIPSAV",    eCMD_PIPSAV,       Listed,         "Save Pip Config"},
     {"PIPSTAT",   eCMD_PIPSTAT,      Listed | Query, "Get Pip Status"},
