@@ -3,25 +3,70 @@
 
 #include "app/Application.h"
 
+#include "Menu/client/MenuManagerIF.h"
+#include "board/EDID.h"
 #include "board/FPGA.h"
 #include "board/Gpio.h"
+#include "board/TempMonitor.h"
+#include "board/hdcp.h"
 #include "cmd/CmdMgr.h"
 #include "cmd/InterProcessUI.h"
+#include "devices/GS2961.h"
+#include "devices/GS2962.h"
+#include "devices/Scaler.h"
+#include "input/InputManager.h"
+#include "inputvideo/InputSettingsIF.h"
+#include "output/OutputManager.h"
+#include "output/PipManager.h"
+#include "output/logo.h"
 #include "platform/Process.h"
 #include "platform/VThread.h"
+#include "settings/SystemSetting.h"
+#include "system/CmdsDebug.h"
+#include "system/CmdsSystem.h"
+#include "system/RemoteCtrl.h"
+#include "system/UDPDiscMonitor.h"
+#include "system/enet_util.h"
 #include "util/Paths.h"
 #include "util/SysPrint.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 
 namespace {
+
+// How many seconds the menu gets to open its event socket, and to take the unlock event.
+constexpr int kMenuSocketSeconds = 12;
+constexpr int kMenuUnlockSeconds = 5;
+
+/// What start-up itself owns, until the process ends.
+struct Services {
+    CmdsDebug debugCommands;
+    std::optional<CmdsSystem> systemCommands;
+    std::optional<TempMonitor> temperatureMonitor;
+    std::optional<UDPDiscMonitor> discoveryResponder;
+};
+
+/// Repeats a request to the menu's thread until it succeeds or the time is up.
+bool TryMenuFor(int seconds, const std::function<int()>& request)
+{
+    const RealClock::time_point deadline = RealClock::now() + std::chrono::seconds(seconds);
+    constexpr bool kHasMenu = false; // TODO(Menu)
+    while (kHasMenu && request() != eSUCCESS) {
+        if (RealClock::now() >= deadline)
+            return false;
+        Sleep(1s);
+    }
+    return true;
+}
 
 void PrepareSystem()
 {
     printf("\n\nStarting MXR Application\n");
     InitGPIO();
-    // TODO(system): SysInitEnet()
+    SysInitEnet(); // the first use of the system settings, which brings the FPGAs up
     InstallSigpipeHandler();
     CmdMutexInit();
     VerifyFileSystemPaths();
@@ -31,75 +76,132 @@ void InitBoard()
 {
     printf("Initializing FPGA\n");
     DebugPrintf(kLogStartup, "Initializing FPGA\n");
-    GetFPGA();
-    DebugPrintf("*** Main Board Fab %d  Assy %d ***\n", GetBoardFab(), GetBoardAssy());
-    // TODO(devices): the scalers, resetMainLPC2103(1), the video processors
+    const bool mezzanine = GetFPGA()->PreviewMezzInstalled();
+    DebugPrintf(kLogGeneral, "*** Main Board Fab %d  Assy %d ***\n", GetBoardFab(), GetBoardAssy());
+
+    DebugPrintf(kLogStartup, "Initializing main board scaler\n");
+    if (!GetScaler(kMainVXP))
+        ErrorPrintf(kLogStartup, "Failed to initialize main board scaler\n");
+    if (mezzanine) {
+        DebugPrintf(kLogStartup, "Initializing mezzanine scaler\n");
+        if (!GetScaler(kMezzVXP))
+            ErrorPrintf(kLogStartup, "Failed to initialize mezzanine scaler\n");
+    }
+
+    resetMainLPC2103(1);
+    if (!GetGF9450(kMainVXP))
+        ErrorPrintf(kLogGeneral, "GF9450 driver Main board init failed\n");
+    if (mezzanine && !GetGF9450(kMezzVXP))
+        ErrorPrintf(kLogGeneral, "GF9450 driver VXP Mezzanine init failed\n");
 }
 
 void CreateManagers()
 {
-    // TODO(input): input manager, SDI chips, live settings, outputs, PIP manager
+    GetInputManager();
+    GetGS2961();
+    GetGS2962();
+    GetInputSettingsIF();
+    for (const int number : {kProgramOutput, kPreviewOutput}) {
+        if (Output* output = GetOutputManager()->GetOutput(number))
+            output->InitOutput();
+    }
+    getPipManager();
+
     GetFPGA()->SetMXRUnitType();
     GetFPGA()->SetSystemName();
-    // TODO(system): GetRemoteControl()
+    GetRemoteControl();
 }
 
 void ApplyHdcpModes()
 {
-    // TODO(board): enable HDCP, apply the stored modes
+    FPGA* fpga = GetFPGA();
+    const SystemSetting* settings = GetSystemSettings();
+    fpga->SetHDCPEnable(true);
+    for (int input = kFirstDviInput; input <= kLastDviInput; ++input)
+        fpga->SetHDCPInputMode(input, settings->GetHDCPInputMode(input));
+    for (const int output : {kProgramOutput, kPreviewOutput})
+        fpga->SetHDCPOutputMode(output, settings->GetHDCPOutputMode(output));
 }
 
-void RegisterCommandTables()
+void RegisterTable(CmdLUTBase* table, const char* name)
 {
-    // TODO(system): engineering, system, input, output, PIP
+    if (GetCmdMgr()->RegisterLUT(table, table->GetStartNum(), table->GetEndNum()) < 0)
+        ErrorPrintf(kLogGeneral, "Unable to register %s commands\r\n", name);
+}
+
+void RegisterCommandTables(Services& services)
+{
+    RegisterTable(&services.debugCommands, "debug");
+    RegisterTable(&services.systemCommands.emplace(GetInputManager(), GetOutputManager()), "system");
+    RegisterTable(GetInputManager(), "input");
+    RegisterTable(GetOutputManager(), "output");
+    RegisterTable(getPipManager(), "PIP");
 }
 
 void OpenControlChannels([[maybe_unused]] const std::vector<std::string>& menuOptions)
 {
-    // TODO(Menu): the menu manager's thread
+    // TODO(Menu): VThread("menu", [menuOptions] { runMenuMgr(menuOptions); }).Detach(); and delete kHasMenu
     VThread("console", [] { CreateConsoleUI(GetCmdMgr()); }).Detach();
     VThread("debug", [] { CreateDebugUI(GetCmdMgr()); }).Detach();
-    // TODO(Menu): wait for the menu's event socket
+
+    DebugPrintf(kLogGeneral, "Waiting for MenuManager Socket creation\n");
+    if (!TryMenuFor(kMenuSocketSeconds, [] { return GetMenuManagerIF()->CheckSocket(); }))
+        ErrorPrintf(kLogGeneral, "MenuManger Socket not created during Startup after %d tries\n", kMenuSocketSeconds);
 }
 
-void StartServices()
+void StartServices(Services& services)
 {
-    // TODO(board): cable equalisation
-    // TODO(output): the logo store
-    // TODO(board): the temperature monitor
-    // TODO(system): the discovery responder
+    for (int input = kFirstDviInput; input <= kLastDviInput; ++input)
+        GetFPGA()->SetDviInputEqualization(input, GetSystemSettings()->GetCblEq(input));
+
+    // Without the command lock, which the menu needs to show the progress of the load.
+    GetLOGO();
+    services.temperatureMonitor.emplace();
+    services.discoveryResponder.emplace();
 }
 
 void ShowStoredSources()
 {
     // The channels are open, and their queries read what is replaced here.
     const CommandLock lock;
-    // TODO(input): setupInputBasedOnOutputDisplayMode()
+
+    // The logo behind the program may have been deleted since the settings were saved.
+    GetInputManager()->ValidateBackgroundLogo(GetSystemSettings()->GetSelectedLogo());
+    GetInputManager()->setupInputBasedOnOutputDisplayMode();
 }
 
 void MarkInitializationComplete()
 {
+    // Held so that no command finds only some of these set.
+    const CommandLock lock;
     GetCmdMgr()->SetInitializationComplete(true);
-    // TODO(input): input manager, controller link, HDCP monitor, EDID channels
+    GetInputManager()->SetInitializationComplete(true);
+    GetRemoteControl()->SetInitializationComplete(true);
+    GetHDCP()->SetInitializationComplete(true);
+    for (int channel = 1; channel <= kEdidChannelCount; ++channel)
+        GetEDIDPtr(channel)->SetInitializationComplete(true);
 }
 
+/// Whatever lockout was saved: a power cycle is the way out of one.
 void UnlockFrontPanel()
 {
-    // TODO(Menu): the lockout event
+    if (!TryMenuFor(kMenuUnlockSeconds, [] { return GetMenuManagerIF()->SendLockoutEvent(PanelMode::Normal); }))
+        ErrorPrintf(kLogGeneral, "During Startup, failed to unlock menu manager after %d tries\n", kMenuUnlockSeconds);
 }
 
 } // namespace
 
 void RunApplication(const std::vector<std::string>& menuOptions)
 {
+    Services services;
     try {
         PrepareSystem();
         InitBoard();
         CreateManagers();
         ApplyHdcpModes();
-        RegisterCommandTables();
+        RegisterCommandTables(services);
         OpenControlChannels(menuOptions);
-        StartServices();
+        StartServices(services);
         ShowStoredSources();
         MarkInitializationComplete();
         UnlockFrontPanel();
