@@ -1,0 +1,25 @@
+#pragma once
+
+// Helpers for tests that watch a running unit's outputs.
+
+#include "support/UnitTest.h"
+
+#include <initializer_list>
+#include <string>
+
+struct Exchange {
+    std::string line;
+    std::string reply; ///< without its last newline
+};
+
+/// Sends each line and compares its reply, byte for byte.
+void ExpectReplies(Unit& unit, std::initializer_list<Exchange> exchanges);
+
+/// An FPGA register, read with FRR.
+int ReadRegister(Unit& unit, int address);
+
+/// The first line of the bench's view of an output, "program" or "preview".
+std::string Picture(Unit& unit, const std::string& output = "program");
+
+/// Selects an input and takes it.
+void PutOnAir(Unit& unit, int input);
