@@ -2,9 +2,11 @@
 
 #include "FpgaFixture.h"
 
+#include "Menu/client/MenuManagerIF.h"
 #include "board/HDCPBlanking.h"
 #include "board/TempMonitor.h"
 #include "board/hdcp.h"
+#include "platform/VSocket.h"
 #include "settings/SystemSetting.h"
 
 namespace {
@@ -150,4 +152,22 @@ TEST_F(FullBoard, TheFanFollowsTheTemperatureAndReturnsToIt)
     const int passes = ReadsOf(0x01F0);
     EXPECT_TRUE(Eventually([&] { return ReadsOf(0x01F0) > passes + 2; }));
     EXPECT_EQ(TakeWrites(), Writes{});
+}
+
+TEST_F(FullBoard, TheMenuHearsOfOverheatingAbove65Degrees)
+{
+    VSocketServerLocal menu(kMenuSocketPath, 1);
+    ASSERT_EQ(GetMenuManagerIF()->CheckSocket(), eSUCCESS);
+    const auto events = menu.Accept();
+
+    Bench("temp 65");
+    const TempMonitor monitor;
+    EXPECT_TRUE(Eventually([this] { return ReadsOf(0x01F0) > 1; }));
+    EXPECT_FALSE(events->WaitForData(0s));
+
+    Bench("temp 65.0625");
+    ASSERT_TRUE(events->WaitForData(kPatience));
+    std::array<uint8_t, 4> event{};
+    events->Receive(event.data(), event.size());
+    EXPECT_EQ(event, (std::array<uint8_t, 4>{0x1B, 135, 0, 0}));
 }
