@@ -1,0 +1,309 @@
+// Selection, TAKE, black, freeze and the input monitor, judged by what the outputs show.
+
+#include "support/UnitTest.h"
+
+#include <gmock/gmock.h>
+
+using testing::Contains;
+using testing::ContainsRegex;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+/// A unit with three sources, and input 1 on program.
+class Switcher : public testing::Test, protected Unit {
+protected:
+    explicit Switcher(int model = 502)
+        : Unit({.model = model,
+                .bench = {"plug 1 rgb 1024x768 @60", "plug 2 cvbs PAL (576i)", "plug 5 dvi 1280x720p @60"}})
+    {
+    }
+
+    void SetUp() override
+    {
+        PowerOn();
+        ASSERT_TRUE(ProgramComesToShow("input 1"));
+    }
+
+    std::string Program() { return Bench("output program").front(); }
+    std::string Preview() { return Bench("output preview").front(); }
+
+    bool ProgramComesToShow(const std::string& picture)
+    {
+        return Eventually([&] { return Program() == picture; });
+    }
+
+    std::string ProgramFormat(int input) { return Field(Ok("ISTAT -p 1 -? -i " + std::to_string(input)), "-f"); }
+
+    void PutOnAir(int input) { Ok("PREVIEW -t -i " + std::to_string(input)); }
+};
+
+class SwitcherModel : public Switcher, public testing::WithParamInterface<int> {
+protected:
+    SwitcherModel() : Switcher(GetParam()) {}
+
+    static bool HasPreviewOutput() { return GetParam() == 502; }
+
+    void ExpectOutputs(const std::string& program, const std::string& preview)
+    {
+        EXPECT_EQ(Program(), program);
+        if (HasPreviewOutput()) {
+            EXPECT_EQ(Preview(), preview);
+        }
+    }
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(, SwitcherModel, testing::Values(301, 501, 502), testing::PrintToStringParamName());
+
+TEST_P(SwitcherModel, TakeSwapsPreviewAndProgram)
+{
+    Ok("ISEL -i 5");
+    ExpectOutputs("input 1", "input 5");
+    EXPECT_EQ(Ask("ISEL -?"), "ISEL -i1 -e 0\n");
+    EXPECT_EQ(Ask("PROGRAM -?"), "PROGRAM -i1 -a a -s a  -e 0\n");
+    EXPECT_EQ(Ask("PREVIEW -?"), "PREVIEW -i5 -s b  -e 0\n");
+
+    Ok("TAKE");
+    ExpectOutputs("input 5", "input 1");
+    EXPECT_EQ(Ask("PROGRAM -?"), "PROGRAM -i5 -s b  -e 0\n");
+    EXPECT_EQ(Ask("PREVIEW -?"), "PREVIEW -i1 -a a -s a  -e 0\n");
+
+    Ok("TAKE");
+    Ok("ISEL -i 2");
+    ExpectOutputs("input 1", "input 2");
+    Ok("TAKE");
+    ExpectOutputs("input 2", "input 1");
+    EXPECT_EQ(Ask("PROGRAM -?"), "PROGRAM -i2 -a b -s b  -e 0\n");
+    EXPECT_THAT(Output(), Not(HasSubstr("Check - FAILED")));
+}
+
+TEST_P(SwitcherModel, WithAutoTakeASelectionGoesOnAirByItself)
+{
+    for (const char* mode : {"AUTOTAKE -m ", "LOCKOUT -m "}) {
+        Ok(mode + std::string(mode[0] == 'A' ? "1" : "2"));
+        Ok("ISEL -i 5");
+        ExpectOutputs("input 5", "input 5");
+        Ok("ISEL -i 2");
+        ExpectOutputs("input 2", "input 2");
+
+        Ok("PREVIEW -i 1");
+        EXPECT_EQ(Ask("TAKE"), "TAKE -e 0\n");
+        ExpectOutputs("input 2", "input 1");
+        Ok(mode + std::string("0"));
+    }
+}
+
+TEST_P(SwitcherModel, BlackWaitsForTheTake)
+{
+    Ok("ISEL -i 5");
+    Ok("BLACK -m 1");
+    ExpectOutputs("input 1", "background");
+    EXPECT_THAT(Ok("PREVIEW -?"), HasSubstr("-b "));
+    EXPECT_THAT(Ok("PROGRAM -?"), Not(HasSubstr("-b ")));
+
+    Ok("TAKE");
+    ExpectOutputs("black", "input 1");
+    EXPECT_THAT(Ok("PROGRAM -?"), HasSubstr("-b "));
+    Ok("TAKE");
+    ExpectOutputs("black", "input 5");
+
+    Ok("ISEL -i 2 -b");
+    ExpectOutputs("input 2", "input 1");
+    EXPECT_THAT(Ok("PROGRAM -?") + Ok("PREVIEW -?"), Not(HasSubstr("-b ")));
+}
+
+TEST_P(SwitcherModel, SavedSourcesAreBackAfterAPowerCut)
+{
+    PutOnAir(5);
+    Ok("ISEL -i 2");
+    Ok("SAVE");
+    PowerCycle();
+    ExpectOutputs("input 5", "input 2");
+
+    // Without a preview output nobody could see what a first TAKE would bring.
+    EXPECT_THAT(Ok("PREVIEW -?"), HasSubstr(HasPreviewOutput() ? "-i2 " : "-i5 "));
+}
+
+TEST_P(SwitcherModel, TheMonitorFollowsTheSourceOnAir)
+{
+    PutOnAir(5);
+    Bench("plug 5 dvi 1920x1080p @50");
+    EXPECT_TRUE(Eventually([&] { return ProgramFormat(5) == "[1920x1080p @50.00]"; })) << ProgramFormat(5);
+    EXPECT_EQ(Program(), "input 5");
+
+    Bench("unplug 5");
+    EXPECT_EQ(Ask("ISTAT -i 5 -p 1 -?"), "ISTAT -t \"\" -f \"Invalid Signal\" -e 0\n");
+    EXPECT_TRUE(ProgramComesToShow("background"));
+
+    Bench("plug 5 yc NTSC (480i)");
+    EXPECT_TRUE(ProgramComesToShow("input 5"));
+    EXPECT_TRUE(Eventually([&] { return Ask("ISTAT -i 5 -p 1 -?") == "ISTAT -t \"YC\" -f \"[NTSC (480i)]\" -e 0\n"; }));
+    Bench("plug 5 yc PAL (576i)");
+    EXPECT_TRUE(Eventually([&] { return ProgramFormat(5) == "[PAL (576i)]"; })) << ProgramFormat(5);
+}
+
+TEST_P(SwitcherModel, OnlyTheLargeModelsHaveInputs7And8)
+{
+    const bool large = GetParam() != 301;
+    EXPECT_EQ(Ask("IDVISTAT -?"), large ? "IDVISTAT -i 4 -e 0\n" : "IDVISTAT -i 2 -e 0\n");
+    EXPECT_EQ(Status("IBRT -i 7 -?"), large ? 0 : -9994);
+    EXPECT_EQ(Status("IBRT -i 9 -?"), 0);
+    EXPECT_EQ(Status("IAVAIL -i 8 -?"), 0);
+}
+
+TEST_F(Switcher, RefusedCommandsChangeNothing)
+{
+    Ok("ISEL -i 5");
+    const std::pair<const char*, int> cases[] = {
+        {"ISEL", -9999},
+        {"ISEL -i 0", -9999},
+        {"ISEL -i 11", -9999},
+        {"ISEL -i 5", -9998},
+        {"PREVIEW -t", -9999},
+        {"PROGRAM -i 2", -9999},
+        {"IDVISTAT", -9999},
+        {"ISTAT -i 1 -p 1", -9999},
+        {"ISTAT -i 1 -?", -9999},
+        {"BLKVID -m 2", -8999},
+        {"BLKVID -m 1 -?", 0},
+        {"FREEZE", -8999},
+        {"IAUTOACQ -i 10 -?", -8999},
+        {"IAUTOACQ -i 1", -8999},
+        {"IBRT -i 10 -?", -9994},
+        {"IAVAIL -i 10 -?", -9999},
+    };
+    for (const auto& [line, status] : cases)
+        EXPECT_EQ(Status(line), status) << line;
+    EXPECT_EQ(Program() + ", " + Preview(), "input 1, input 5");
+
+    Ok("OUTMODE -m 2");
+    EXPECT_EQ(Status("ISEL -i 2"), -9999);
+    EXPECT_EQ(Status("PREVIEW -i 2"), -9999);
+    EXPECT_EQ(Status("FREEZE -m 1"), -9998);
+}
+
+TEST_F(Switcher, AnInputWithoutASignalIsSelectedAndTakenAsAFlatFrame)
+{
+    EXPECT_EQ(Status("ISEL -i 3"), -9999);
+    EXPECT_EQ(Preview(), "background");
+    Ok("TAKE");
+    EXPECT_EQ(Program() + ", " + Preview(), "background, input 1");
+    Ok("TAKE");
+    EXPECT_EQ(Program() + ", " + Preview(), "input 1, background");
+
+    Bench("plug 3 rgb 800x600 @60");
+    EXPECT_TRUE(Eventually([&] { return Preview() == "input 3"; }));
+}
+
+TEST_F(Switcher, TheFadeLastsTheTransitionTimeUnlessTheProgramIsFrozen)
+{
+    Ok("TRNTIME -s 2");
+    PutOnAir(5);
+    EXPECT_THAT(Bench("vxp main"), Contains(ContainsRegex("layer . fade . 119$")));
+
+    Ok("FREEZE -m 1");
+    Ok("TAKE");
+    EXPECT_THAT(Bench("vxp main"), Not(Contains(ContainsRegex("layer . fade . 119$"))));
+    EXPECT_EQ(Program(), "input 1");
+}
+
+TEST_F(Switcher, FreezeHoldsThePictureUntilItLeavesTheProgram)
+{
+    Ok("ISEL -i 5");
+    Ok("FREEZE -m 1");
+    EXPECT_EQ(Ask("FREEZE -?"), "FREEZE -m 1  --min 0 --max 1 -e 0\n");
+
+    // The preview's flat frame tells that the monitor has been round since.
+    Bench("unplug 1");
+    Bench("unplug 5");
+    ASSERT_TRUE(Eventually([&] { return Preview() == "background"; }));
+    Bench("plug 5 dvi 1280x720p @60");
+    ASSERT_TRUE(Eventually([&] { return Preview() == "input 5"; }));
+    EXPECT_EQ(Program(), "input 1");
+
+    Ok("TAKE");
+    EXPECT_EQ(Field(Ok("FREEZE -?"), "-m"), "0");
+    EXPECT_THAT(Bench("output program"), Not(Contains(HasSubstr("frozen"))));
+    EXPECT_TRUE(Eventually([&] { return Preview() == "background"; }));
+}
+
+TEST_F(Switcher, AProtectedSourceCannotBeFrozen)
+{
+    Ok("HDCP -i 6 -m 1");
+    Bench("plug 6 dvi-hdcp 1280x720p @60");
+    PutOnAir(6);
+    EXPECT_EQ(Field(Ok("ISTAT -i 6 -p 1 -?"), "-t"), "DVI HDCP");
+    EXPECT_EQ(Status("FREEZE -m 1"), -9990);
+    EXPECT_THAT(Bench("output program"), Not(Contains(HasSubstr("frozen"))));
+    Ok("FREEZE -m 0");
+}
+
+TEST_F(Switcher, BlkvidCutsThePictureAndISELEndsATestPattern)
+{
+    Ok("BLKVID -m 1");
+    EXPECT_EQ(Program(), "background");
+    Ok("BLKVID -m 0");
+    EXPECT_EQ(Program(), "input 1");
+
+    Ok("OTPM -o 1 -m 1");
+    Ok("PREVIEW -i 2");
+    EXPECT_THAT(Program(), HasSubstr("pattern"));
+    Ok("ISEL -i 5");
+    EXPECT_EQ(Program(), "input 1");
+}
+
+TEST_F(Switcher, AFadeThatTheProcessorDidNotMakeIsReported)
+{
+    Ok("ISEL -i 5");
+    Bench("fault vxp on");
+    EXPECT_LT(Status("BLKVID -m 1"), 0);
+    EXPECT_LT(Status("TAKE"), 0);
+    EXPECT_EQ(Ask("ISEL -?"), "ISEL -i5 -e 0\n");
+
+    Bench("fault vxp off");
+    PutOnAir(2);
+    EXPECT_EQ(Program(), "input 2");
+}
+
+TEST_F(Switcher, AnInputThatMayNotAcquireKeepsItsFormat)
+{
+    EXPECT_EQ(Ask("IAUTOACQ -i 1 -?"), "IAUTOACQ -i 1 -m 1 --min 1 --max 1 -e 0\n");
+    Ok("ISEL -i 5");
+    Ok("AUTOACQ -m 2");
+    Ok("IAUTOACQ -i 1 -m 0");
+    EXPECT_EQ(Ask("IAUTOACQ -i 1 -?"), "IAUTOACQ -i 1 -m 0 --min 0 --max 1 -e 0\n");
+
+    // Input 5 may acquire, and so tells that the monitor has been round.
+    Bench("plug 1 rgb 800x600 @75");
+    for (const std::string format : {"1920x1080p @50", "1280x720p @50"}) {
+        Bench("plug 5 dvi " + format);
+        ASSERT_TRUE(Eventually([&] { return Field(Ok("ISTAT -i 5 -p 0 -?"), "-f") == "[" + format + ".00]"; }));
+    }
+    EXPECT_EQ(ProgramFormat(1), "*1024x768 @75.00*");
+
+    // Executive mode overrides every switch.
+    Ok("AUTOACQ -m 0");
+    Ok("LOCKOUT -m 2");
+    EXPECT_TRUE(Eventually([&] { return ProgramFormat(1) == "[800x600 @75.00]"; })) << ProgramFormat(1);
+}
+
+TEST_F(Switcher, ThePreviewOutputCanRepeatTheProgram)
+{
+    Ok("OSRC -s 1");
+    Ok("ISEL -i 5");
+    EXPECT_EQ(Preview(), "input 1");
+    Ok("SAVE");
+    PowerCycle();
+    EXPECT_EQ(Preview(), "input 1");
+
+    Ok("BLACK -m 1");
+    Ok("TAKE");
+    EXPECT_EQ(Preview(), "background");
+    Ok("ISEL -i 2 -b");
+    EXPECT_EQ(Preview(), "input 2");
+    Ok("OSRC -s 0");
+    EXPECT_EQ(Preview(), "input 5");
+}
