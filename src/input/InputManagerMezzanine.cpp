@@ -52,7 +52,15 @@ int InputManager::SetupMezzPreviewInput(int input, eDest_tag dest)
     if (!IsInputNumber(input))
         return eERR_OUT_OF_RANGE;
     DebugPrintf(kLogSwitching, "=================Start SetupMezzPreviewInput %d==================\n", input);
-    const int status = GetInput(input)->RecallSettings(dest, false);
+
+    // A recall ends the flat frame, but this one changes nothing about a source that is missing or foreign.
+    Input& source = *GetInput(input);
+    const bool flat = GetFlatFrameMode(dest);
+    const int status = source.RecallSettings(dest, false);
+    if (flat) {
+        SetFlatFrameMode(true, dest, input);
+        source.SetValidVideo(false, dest);
+    }
     DebugPrintf(kLogSwitching, "=================End SetupMezzPreviewInput==================\n");
     return status;
 }

@@ -168,6 +168,9 @@ void InputManager::SetupPreview()
 
     TransitionDown(kMezzVXP, 0);
     GetFPGA()->SetMezzSource(MezzSourceOf(dest));
+    // A flat frame has gone on air with its input. The new preview gets its own back below.
+    GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, tag_eVXPImageSelect::Live);
+
     const int number = outgoing.GetInputNum();
     if (&incoming == &outgoing && resources->GetPath(number, dest) == ePath_tag::Undefined) {
         // The first TAKE, at start-up: nothing was on program that could become the preview.

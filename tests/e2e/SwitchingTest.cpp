@@ -1,6 +1,6 @@
 // Selection, TAKE, black, freeze and the input monitor, judged by what the outputs show.
 
-#include "support/UnitTest.h"
+#include "support/Transcript.h"
 
 #include <gmock/gmock.h>
 
@@ -26,8 +26,8 @@ protected:
         ASSERT_TRUE(ProgramComesToShow("input 1"));
     }
 
-    std::string Program() { return Bench("output program").front(); }
-    std::string Preview() { return Bench("output preview").front(); }
+    std::string Program() { return Picture(*this, "program"); }
+    std::string Preview() { return Picture(*this, "preview"); }
 
     bool ProgramComesToShow(const std::string& picture)
     {
@@ -35,8 +35,6 @@ protected:
     }
 
     std::string ProgramFormat(int input) { return Field(Ok("ISTAT -p 1 -? -i " + std::to_string(input)), "-f"); }
-
-    void PutOnAir(int input) { Ok("PREVIEW -t -i " + std::to_string(input)); }
 };
 
 class SwitcherModel : public Switcher, public testing::WithParamInterface<int> {
@@ -82,8 +80,8 @@ TEST_P(SwitcherModel, TakeSwapsPreviewAndProgram)
 
 TEST_P(SwitcherModel, WithAutoTakeASelectionGoesOnAirByItself)
 {
-    for (const char* mode : {"AUTOTAKE -m ", "LOCKOUT -m "}) {
-        Ok(mode + std::string(mode[0] == 'A' ? "1" : "2"));
+    for (const auto& [on, off] : {std::pair("AUTOTAKE -m 1", "AUTOTAKE -m 0"), {"LOCKOUT -m 2", "LOCKOUT -m 0"}}) {
+        Ok(on);
         Ok("ISEL -i 5");
         ExpectOutputs("input 5", "input 5");
         Ok("ISEL -i 2");
@@ -92,7 +90,7 @@ TEST_P(SwitcherModel, WithAutoTakeASelectionGoesOnAirByItself)
         Ok("PREVIEW -i 1");
         EXPECT_EQ(Ask("TAKE"), "TAKE -e 0\n");
         ExpectOutputs("input 2", "input 1");
-        Ok(mode + std::string("0"));
+        Ok(off);
     }
 }
 
@@ -117,7 +115,7 @@ TEST_P(SwitcherModel, BlackWaitsForTheTake)
 
 TEST_P(SwitcherModel, SavedSourcesAreBackAfterAPowerCut)
 {
-    PutOnAir(5);
+    PutOnAir(*this, 5);
     Ok("ISEL -i 2");
     Ok("SAVE");
     PowerCycle();
@@ -129,7 +127,7 @@ TEST_P(SwitcherModel, SavedSourcesAreBackAfterAPowerCut)
 
 TEST_P(SwitcherModel, TheMonitorFollowsTheSourceOnAir)
 {
-    PutOnAir(5);
+    PutOnAir(*this, 5);
     Bench("plug 5 dvi 1920x1080p @50");
     EXPECT_TRUE(Eventually([&] { return ProgramFormat(5) == "[1920x1080p @50.00]"; })) << ProgramFormat(5);
     EXPECT_EQ(Program(), "input 5");
@@ -201,7 +199,7 @@ TEST_F(Switcher, AnInputWithoutASignalIsSelectedAndTakenAsAFlatFrame)
 TEST_F(Switcher, TheFadeLastsTheTransitionTimeUnlessTheProgramIsFrozen)
 {
     Ok("TRNTIME -s 2");
-    PutOnAir(5);
+    PutOnAir(*this, 5);
     EXPECT_THAT(Bench("vxp main"), Contains(ContainsRegex("layer . fade . 119$")));
 
     Ok("FREEZE -m 1");
@@ -234,7 +232,7 @@ TEST_F(Switcher, AProtectedSourceCannotBeFrozen)
 {
     Ok("HDCP -i 6 -m 1");
     Bench("plug 6 dvi-hdcp 1280x720p @60");
-    PutOnAir(6);
+    PutOnAir(*this, 6);
     EXPECT_EQ(Field(Ok("ISTAT -i 6 -p 1 -?"), "-t"), "DVI HDCP");
     EXPECT_EQ(Status("FREEZE -m 1"), -9990);
     EXPECT_THAT(Bench("output program"), Not(Contains(HasSubstr("frozen"))));
@@ -264,7 +262,7 @@ TEST_F(Switcher, AFadeThatTheProcessorDidNotMakeIsReported)
     EXPECT_EQ(Ask("ISEL -?"), "ISEL -i5 -e 0\n");
 
     Bench("fault vxp off");
-    PutOnAir(2);
+    PutOnAir(*this, 2);
     EXPECT_EQ(Program(), "input 2");
 }
 

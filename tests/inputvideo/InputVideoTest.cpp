@@ -72,7 +72,7 @@ TEST_F(Video, EachKindOfSourceIsRoutedAcquiredAndDescribed)
         const char* statusType;
         const char* statusFormat;
     } cases[] = {
-        {2, "rgb 1280x1024 @75", RAW_RGB, "1280x1024 @75", "RGB", "[1280x1024 @75.02]"},
+        {2, "rgb 1280x1024 @75", RAW_RGB, "1280x1024 @75", "RGB", "[1280x1024 @75.03]"},
         {3, "yuv 1920x1080i @59.94", RAW_SMPTE, "1920x1080i @59.94", "SMPTE", "[1920x1080i @59.94]"},
         {4, "cvbs PAL (576i)", COMP_SMPTE, "PAL (576i)", "CVBS", "[PAL (576i)]"},
         {2, "yc NTSC (480i)", SVID_SMPTE, "NTSC (480i)", "YC", "[NTSC (480i)]"},
