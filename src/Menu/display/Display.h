@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -74,6 +75,9 @@ public:
     int GetWidth() const { return m_columns; }
     int GetHeight() const { return m_rows; }
 
+    /// All columns of a row of the screen text. A newline leaves a zero where it was written.
+    std::string_view Row(int row) const;
+
     void SetBrightness(int level) { m_brightness = level; }
 
     // The answers of a display that has no panel controller.
@@ -92,15 +96,13 @@ protected:
 
     Display(int rows, int columns);
 
-    /// All columns of a row. A newline leaves a zero where it was written.
-    std::string_view Row(int row) const;
-
     /// The LED word and the rows in their places, and zero elsewhere.
     Frame MakeFrame() const;
     static constexpr size_t kFrameTextOffset = 16;
 
     static int CopyImage(std::span<const uint8_t> image, std::span<uint8_t> buffer);
-    static eLedState LedState(uint32_t ledWord, int led);
+    static int CopyFrame(const std::optional<Frame>& frame, std::span<uint8_t> buffer);
+    eLedState GetLED(Led led) const;
 
     std::string m_text;  ///< the rows, each with a zero behind it
     uint32_t m_leds = 0; ///< LED n in bits 2n and 2n + 1

@@ -106,6 +106,20 @@ constexpr KnobTurn TurnOf(Key key)
     return {};
 }
 
+/// How many steps one key of each of the knob's higher speeds stands for.
+struct Acceleration {
+    int a = 1;
+    int b = 1;
+    int c = 1;
+
+    /// Negative for "down".
+    constexpr int Steps(KnobTurn turn) const
+    {
+        const int steps[kKnobSpeeds] = {1, a, b, c};
+        return turn.direction * steps[turn.speed];
+    }
+};
+
 constexpr int kPanelKeyCount = 16;
 
 /// An LED has the number of its key; those of sources 2 to 9 follow Source1.

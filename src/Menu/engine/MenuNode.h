@@ -142,6 +142,9 @@ protected:
     /// Takes over the title that the unit gives for this id, if it gives one.
     void UpdateTitle();
 
+    /// For a fault in the menu's own texts: logs it and ends the process.
+    [[noreturn]] static void StopOnBadText(int line);
+
     /// Ends this node's line in the tree dump. A node without a tag does not list its level below.
     virtual std::string WalkTag() const { return {}; }
 

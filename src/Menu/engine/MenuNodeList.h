@@ -25,9 +25,10 @@ private:
     /// A position in m_choices, or none.
     using Position = std::optional<size_t>;
 
-    Position FindItemByName(std::string_view name) const;
+    Position FindItemByName(const std::string& name) const;
     Position FindItemByIndex(int value) const; ///< by the choice's number, not its position
 
+    MenuText TextOf(Position choice) const;
     size_t Count() const { return m_invalid ? 0 : m_choices.size(); }
     bool Fetch();
     void ReadValue();

@@ -4,20 +4,6 @@
 
 #include "Menu/engine/MenuNode.h"
 
-/// How many steps one key of each of the knob's higher speeds stands for.
-struct Acceleration {
-    int a = 1;
-    int b = 1;
-    int c = 1;
-
-    /// Negative for "down".
-    constexpr int Steps(KnobTurn turn) const
-    {
-        const int steps[kKnobSpeeds] = {1, a, b, c};
-        return turn.direction * steps[turn.speed];
-    }
-};
-
 /// Outside edit mode the row shows what the unit reports. In edit mode the knob changes the current value, SEL sends
 /// it and ESC brings the committed value back.
 template <typename T>

@@ -1,0 +1,9 @@
+#include "Menu/engine/MenuExit.h"
+
+#include "platform/Process.h"
+
+void ExitAfterLogging(int status)
+{
+    Sleep(10s);
+    ExitProcess(status);
+}
