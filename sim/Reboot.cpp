@@ -1,6 +1,7 @@
 #include "sim/Reboot.h"
 
 #include "platform/Process.h"
+#include "sim/panel/TerminalPanel.h"
 #include "util/Text.h"
 
 #include <algorithm>
@@ -38,6 +39,7 @@ void WaitUntilQuiet(int thread)
     argv.push_back(nullptr);
 
     fflush(stdout);
+    ReleaseTerminal(); // the new start takes it again
     execv(program.c_str(), argv.data());
     perror("mxr-sim: reboot");
     ExitProcess(EXIT_FAILURE);

@@ -4,6 +4,7 @@
 #include "sim/board/Board.h"
 #include "sim/chips/Chips.h"
 #include "sim/os/OperatingSystem.h"
+#include "sim/panel/PanelController.h"
 
 namespace sim {
 
@@ -15,6 +16,7 @@ struct SimulatedUnit {
     OperatingSystem os{machine};
     Board board{machine};
     Chips chips{machine, board};
+    PanelController panel{machine};
 };
 
 } // namespace sim

@@ -3,6 +3,7 @@
 #include "platform/Process.h"
 #include "sim/Reboot.h"
 #include "sim/SimulatedUnit.h"
+#include "sim/panel/TerminalPanel.h"
 #include "util/Text.h"
 
 #include <cstdio>
@@ -45,6 +46,14 @@ void RunBenchFile(const sim::Bench& bench, const std::string& path)
     }
 }
 
+/// Start-up unlocks only the first menu, and these two displays can get further ones: hence -u.
+std::vector<std::string> MenuOptions(sim::Panel panel)
+{
+    if (panel == sim::Panel::Front)
+        return {};
+    return {"-h", panel == sim::Panel::Terminal ? "terminal" : "localhost", "-u"};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -56,6 +65,7 @@ int main(int argc, char** argv)
         return EXIT_SUCCESS;
     }
 
+    std::vector<std::string> menuOptions;
     try {
         static auto* const unit = new sim::SimulatedUnit(sim::ParseOptions({argv + 1, argv + argc}));
         sim::Machine& machine = unit->machine;
@@ -65,6 +75,11 @@ int main(int argc, char** argv)
         if (!machine.options.benchFile.empty())
             RunBenchFile(machine.bench, machine.options.benchFile);
         machine.bench.Serve("/bench.sock");
+
+        // Last, so that whatever went wrong above is still said on the terminal.
+        if (machine.options.panel == sim::Panel::Terminal)
+            sim::TakeTerminal(machine);
+        menuOptions = MenuOptions(machine.options.panel);
     } catch (const std::invalid_argument& error) {
         fprintf(stderr, "mxr-sim: %s\n%s", error.what(), sim::kUsage);
         ExitProcess(kExitBadUsage);
@@ -73,5 +88,5 @@ int main(int argc, char** argv)
         ExitProcess(EXIT_FAILURE);
     }
 
-    RunApplication();
+    RunApplication(menuOptions);
 }

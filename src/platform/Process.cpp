@@ -3,6 +3,7 @@
 #include "platform/Descriptor.h"
 #include "platform/File.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -15,6 +16,8 @@
 namespace {
 
 using Names = std::vector<std::string>;
+
+std::atomic<void (*)()> s_exitHook = nullptr;
 
 void sigpipe_handler(int)
 {
@@ -103,7 +106,14 @@ void ExitProcess(int status)
 {
     fflush(stdout);
     fflush(stderr);
+    if (const auto hook = s_exitHook.load())
+        hook();
     _exit(status);
+}
+
+void SetExitHook(void (*hook)())
+{
+    s_exitHook = hook;
 }
 
 int GetProcessId()

@@ -16,6 +16,9 @@ Program ExpandWildcards(const Program& program);
 /// Flushes the standard streams and ends the process. No static destructor runs: other threads are still at work.
 [[noreturn]] void ExitProcess(int status);
 
+/// Has ExitProcess() call `hook` last of all. There is one hook.
+void SetExitHook(void (*hook)());
+
 int GetProcessId();
 int GetThreadId();
 

@@ -4,10 +4,9 @@
 
 Key MapKey(int number)
 {
-    constexpr Key kKeys[kPanelKeyCount] = {Key::Source1, Key::Source2, Key::Source3, Key::Source4,
-                                           Key::Source5, Key::Source6, Key::Source7, Key::Source8,
-                                           Key::Source9, Key::Select,  Key::Escape,  Key::Logo,
-                                           Key::Freeze,  Key::Pip1,    Key::Pip2,    Key::Take};
+    constexpr Key kKeys[kPanelKeyCount] = {
+        Key::Source1, Key::Source2, Key::Source3, Key::Source4, Key::Source5, Key::Source6, Key::Source7, Key::Source8,
+        Key::Source9, Key::Select,  Key::Escape,  Key::Logo,    Key::Freeze,  Key::Pip1,    Key::Pip2,    Key::Take};
     return number >= 0 && number < kPanelKeyCount ? kKeys[number] : Key::None;
 }
 

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <numeric>
 #include <random>
+#include <utility>
 
 namespace {
 

@@ -131,7 +131,7 @@ private:
     std::string m_busyText;                    ///< shown once the save question is confirmed
 
     // What stands on the screen in the menu's place, in order of precedence.
-    MenuText m_message;       ///< until ESC
+    MenuText m_message; ///< until ESC
     PanelMode m_mode;
     std::string m_banner;     ///< in a mode other than Normal
     bool m_timedText = false; ///< a text that the timer key or any other takes down

@@ -3,10 +3,10 @@
 #include "Menu/display/Display.h"
 #include "Menu/engine/MenuDialogs.h"
 #include "Menu/engine/MenuRows.h"
+#include "system/enet_util.h"
 #include "util/Text.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
@@ -17,18 +17,11 @@ constexpr int kGroupPitch = 4; ///< three digits and a dot
 
 std::optional<Ip4Address> ParseDottedAddress(std::string_view text)
 {
+    if (!IsDottedQuad(text))
+        return std::nullopt;
     Ip4Address address{};
-    const char* next = text.data();
-    const char* const end = next + text.size();
-    for (size_t group = 0; group < address.size(); ++group) {
-        if (group > 0 && (next == end || *next++ != '.'))
-            return std::nullopt;
-        const std::from_chars_result result = std::from_chars(next, end, address[group]);
-        if (result.ec != std::errc())
-            return std::nullopt;
-        next = result.ptr;
-    }
-    return next == end ? std::optional(address) : std::nullopt;
+    std::ranges::copy(aspmenuBreakdownIPAddr(text), address.begin());
+    return address;
 }
 
 MenuNodeIP4Address::MenuNodeIP4Address(const MenuItem& item, const Ip4Address& initial) : MenuNode(item)

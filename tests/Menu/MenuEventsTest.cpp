@@ -1,0 +1,288 @@
+// The event socket from both ends, the menu's threads, and the menu manager.
+
+#include "MenuRig.h"
+
+#include "Menu/MenuMgr.h"
+#include "Menu/client/MenuManagerIF.h"
+#include "Menu/display/RemoteDisplay.h"
+#include "common/SysErrors.h"
+#include "support/Connection.h"
+#include "util/Text.h"
+
+#include <future>
+
+namespace {
+
+using namespace std::string_literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+const std::string kOverheatScreen = "  OVER TEMPERATURE|Contact Factory if|condition persists.|ESC = Continue";
+
+std::string Event(MenuEvent event, int value = 0)
+{
+    return {kEventMark, static_cast<char>(event), static_cast<char>(value), 0};
+}
+
+class MenuEvents : public MenuRig {
+protected:
+    using MenuRig::MenuRig;
+
+    void Connect()
+    {
+        ASSERT_TRUE(Eventually([this] { return client.CheckSocket() == eSUCCESS; }));
+    }
+
+    Connection OtherClient()
+    {
+        Connect();
+        return Connection::ToPath(HostPath(kMenuSocketPath)).value();
+    }
+
+    MenuManagerIF client;
+};
+
+class MenuThreads : public MenuEvents {
+protected:
+    MenuThreads() : MenuEvents(kFastClock) {}
+};
+
+TEST_F(MenuThreads, ALockedMenuKeepsItsSplashUntilItIsUnlocked)
+{
+    const std::string splash = "       MXR-502|        Vexor|   Version 01.02.03|   Initializing...";
+    Start(false, true);
+    Connect();
+    EXPECT_EQ(Press({Key::Select}), splash);
+
+    client.SendProgressBarTitle("Loading 3 LOGOs...");
+    client.SendProgressBarEvent(50);
+    client.SendProgressBarEvent(kProgressDone);
+    client.SendLockoutEvent(PanelMode::Normal);
+    ASSERT_TRUE(ScreenBecomes(kStatusScreen));
+    EXPECT_THAT(display->History(), ElementsAre("|   Program Loading|    Please Wait...|", splash,
+                                                "Loading 3 LOGOs...||" + std::string(12, '\xDB') + "|          50%",
+                                                splash, kStatusScreen));
+}
+
+TEST_F(MenuEvents, WhatAMessageOrProgressBarCoveredComesBack)
+{
+    Start();
+    Connect();
+    client.SendLockoutEvent(PanelMode::Executive);
+    client.SendOverHeatEvent();
+    client.SendProgressBarEvent(0);
+    client.SendProgressBarEvent(kProgressDone);
+    ASSERT_TRUE(Eventually([&] { return display->History().size() >= 6; }));
+    EXPECT_EQ(Press({Key::Source1, Key::Select}), kOverheatScreen);
+    EXPECT_EQ(unit.TakeSettings(), "");
+    EXPECT_EQ(Press({Key::Escape}), kExecutiveScreen);
+
+    client.SendLockoutEvent(PanelMode::Lockout);
+    client.SendSystemMessageTitle("Resetting...\n\n\n\n");
+    ASSERT_TRUE(ScreenBecomes("Resetting...|||"));
+    client.SendSystemMessageTitle("");
+    ASSERT_TRUE(ScreenBecomes(kLockoutScreen));
+
+    // ESC on a message also ends a lockout.
+    client.SendOverHeatEvent();
+    ASSERT_TRUE(ScreenBecomes(kOverheatScreen));
+    EXPECT_EQ(Press({Key::Escape}), kStatusScreen);
+}
+
+TEST_F(MenuEvents, ARefreshLeavesATimedTextAloneAndALockoutClosesADialog)
+{
+    unit.failing = {MenuId::Freeze};
+    Start();
+    Connect();
+    const std::string warning = Press({Key::Source9});
+    client.SendMenuRefreshEvent();
+    client.SendDisplayBrightnessEvent(7);
+    ASSERT_TRUE(Eventually([&] { return display->Last().brightness == 7; }));
+    EXPECT_EQ(Screen(), warning);
+
+    Press({Key::Freeze});
+    client.SendLockoutEvent(PanelMode::Lockout);
+    ASSERT_TRUE(ScreenBecomes(kLockoutScreen));
+    EXPECT_EQ(Press({Key::LockoutChord, Key::Timer}), kStatusScreen);
+}
+
+TEST_F(MenuEvents, QueriesAreAnsweredAndNoEventIsLostWhileARedrawIsStuck)
+{
+    std::promise<void> stuck;
+    std::promise<void> release;
+    std::atomic<int> redraws = 0;
+    Start();
+    Connect();
+    unit.onCall = [&](eSysCmdType, MenuId id) {
+        if (id == MenuId::ProgramStatus && ++redraws == 1) {
+            stuck.set_value();
+            release.get_future().wait();
+        }
+    };
+    client.SendMenuRefreshEvent();
+    stuck.get_future().wait();
+
+    for (int n = 0; n < 5000; ++n)
+        EXPECT_EQ(client.SendMenuRefreshEvent(), eSUCCESS);
+    client.SendOverHeatEvent();
+    std::string text;
+    client.GetMenuManagerSwVer(text);
+    EXPECT_EQ(text, "00.00.01 Mar 21 2017 12:34:12");
+    client.GetFrontPanelSwVer(text);
+    EXPECT_EQ(text, "1.0");
+
+    release.set_value();
+    EXPECT_TRUE(ScreenBecomes(kOverheatScreen));
+    EXPECT_EQ(redraws, 2);
+    menu.reset();
+}
+
+TEST_F(MenuEvents, AnotherClientInjectsKeysAndReadsTheScreen)
+{
+    Start();
+    Connection other = OtherClient();
+    other.Send("junk" + Event(static_cast<MenuEvent>(200)) + Event(FRONT_PANEL_LOCKOUT_EVENT, 3) +
+               Event(FRONT_PANEL_KEY_EVENT, ToInt(Key::Select)) + Event(FRONT_PANEL_KEY_EVENT, ToInt(Key::Quit)));
+    testing::internal::CaptureStdout();
+    other.Send(Event(FRONT_PANEL_WALK_EVENT) + Event(FRONT_PANEL_SCREEN_DUMP_EVENT));
+    const std::string frame = other.Read(Display::kFrameSize);
+    const std::string tree = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(frame.substr(40, 24), "> Input               >>");
+    EXPECT_THAT(tree, HasSubstr(StringPrintf("\n      %-32s   LIST  entries=3\n", "Type")));
+}
+
+TEST_F(MenuThreads, TimerAndRefreshThreadsRedrawByThemselves)
+{
+    unit.onCall = [this, degrees = 0.0](eSysCmdType op, MenuId id) mutable {
+        if (op == MENU_GET_VALUE && id == MenuId::TemperatureC)
+            unit.values[id] = degrees = std::min(degrees + 1, 3.0);
+    };
+    Start();
+    GoTo({"System", "Temperature"});
+    Press({Key::Select});
+    EXPECT_TRUE(ScreenBecomes("C~3.0|||"));
+
+    Press({Key::LockoutChord});
+    EXPECT_TRUE(ScreenBecomes(kLockoutScreen));
+}
+
+TEST_F(MenuThreads, AMenuEndsInMidWorkAndTheClientFindsItsSuccessor)
+{
+    for (int round = 0; round < 20; ++round) {
+        Start();
+        Connection halfAMessage = OtherClient();
+        halfAMessage.Send(Event(FRONT_PANEL_SYSTEM_MESSAGE_EVENT, 9) + "half");
+        std::string version;
+        client.GetMenuManagerSwVer(version);
+        EXPECT_THAT(version, StartsWith(kMenuManagerVersion));
+
+        GoTo({"System", "Temperature"});
+        Press({Key::Select, Key::Source9});
+        for (int n = 0; n < 50; ++n)
+            client.SendProgressBarEvent(n);
+        menu.reset();
+
+        EXPECT_EQ(client.SendMenuRefreshEvent(), eERR_FAILED);
+        client.GetMenuManagerSwVer(version);
+        EXPECT_EQ(version, "");
+    }
+}
+
+TEST_F(MenuEvents, TheSelfTestTimesOutWithoutAPanelController)
+{
+    Start();
+    Connect();
+    uint8_t result = 77;
+    EXPECT_EQ(client.FrontPanelDiag(result), eERR_TIMEOUT);
+    EXPECT_EQ(result, 77);
+}
+
+class MenuManager : public MenuThreads {
+protected:
+    static void Launch(const std::vector<std::string>& options, const MenuContent& content = Endless())
+    {
+        VThread("menu", [options, content] { menuMain(options, content); }).Detach();
+    }
+
+    static MenuContent Endless()
+    {
+        return {[] { return std::make_unique<ScriptedSystem>(); }, BuildSmallTree};
+    }
+
+    bool PanelShows(const std::string& wanted)
+    {
+        return Eventually([&] { return Condense(Bench("screen")) == wanted; });
+    }
+};
+
+TEST_F(MenuManager, RunsTheMenuOnTheFrontPanelOnceTheUnitAnswers)
+{
+    MenuContent content = Endless();
+    content.connect = [connect = content.connect, attempts = 0]() mutable {
+        if (++attempts < 3)
+            throw SysInterfaceConnectException();
+        return connect();
+    };
+    Launch({}, content);
+    Connect();
+    client.SendLockoutEvent(PanelMode::Normal);
+    ASSERT_TRUE(PanelShows(kStatusScreen));
+
+    Bench("press SEL");
+    Bench("turn 3");
+    Bench("turn -1");
+    EXPECT_EQ(Condense(Bench("screen")), "SETUP|  System~>>|> EDID~>>|  Logo~>>");
+    EXPECT_THAT(Bench("leds"), testing::IsSupersetOf({"3 2", "5 1", "10 0", "TAKE 0"}));
+    EXPECT_THAT(Bench("brightness"), ElementsAre("4"));
+
+    Bench("hold SEL");
+    Bench("hold ESC");
+    EXPECT_TRUE(PanelShows(kLockoutScreen));
+    EXPECT_THROW(Bench("press ESC+11"), sim::BenchError);
+}
+
+TEST_F(MenuManager, ThePanelControllerAnswersQueriesAndFailsItsSelfTestWhenFaulty)
+{
+    Launch({"-q"});
+    Connect();
+    std::string text;
+    client.GetFrontPanelSwVer(text);
+    EXPECT_EQ(text, "01.02.03 Jan  1 2017 00:00:00");
+    client.GetFrontPanelType(text);
+    EXPECT_EQ(text, "1");
+    uint8_t result = 77;
+    EXPECT_EQ(client.FrontPanelDiag(result), eSUCCESS); // not fooled by the spare newline of the type
+    EXPECT_EQ(result, 0);
+
+    Bench("fault panel on");
+    client.GetFrontPanelType(text);
+    EXPECT_EQ(text, "0.0.0 0 0 0 0:0:0");
+    EXPECT_EQ(client.FrontPanelDiag(result), eERR_INVALID_RESPONSE);
+}
+
+TEST_F(MenuManager, BuildsANewMenuWhenTheRemoteDisplayHangsUp)
+{
+    Launch({"-m", "5", "-quhlocalhost"});
+    Listener host(kRemoteDisplayPort + PortOffset());
+    for (int round = 0; round < 2; ++round) {
+        Connection link = host.Accept();
+        EXPECT_EQ(link.Read(128), std::string(16, '\0') + std::string(96, ' ') + std::string(16, '\0'));
+        const std::string status = link.Read(128);
+        EXPECT_EQ(status.substr(0, 6), "\0\0\x20\x01\0\0"s);
+        EXPECT_EQ(status.substr(40, 24), "NEXT:                SDI");
+
+        link.Send("BC"); // the first key changes nothing, so it sends no frame
+        EXPECT_EQ(link.Read(128).substr(16, 7), "SETUP\0 "s);
+    }
+}
+
+TEST_F(MenuManager, EndsTheProcessOnABadOptionOrTheVersionOption)
+{
+    EXPECT_EXIT(menuMain({"-ux"}, {}), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(menuMain({"-h"}, {}), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(menuMain({"-v"}, {}), testing::ExitedWithCode(0), "");
+}
+
+} // namespace
