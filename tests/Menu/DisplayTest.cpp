@@ -3,7 +3,9 @@
 #include "Menu/display/AnsiDisplay.h"
 #include "Menu/display/RemoteDisplay.h"
 #include "Menu/display/VfdDisplay.h"
+#include "platform/Descriptor.h"
 #include "sim/SimulatedUnit.h"
+#include "sim/panel/TerminalPanel.h"
 #include "support/BoardTest.h"
 #include "util/Text.h"
 
@@ -11,6 +13,7 @@
 
 #include <deque>
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -259,6 +262,47 @@ TEST_F(Ansi, ReadsLettersAndEscapeSequences)
         codes.push_back(ToInt(terminal.Read()));
     while (codes.back() > 0);
     EXPECT_THAT(codes, ElementsAre(49, 120, 121, 122, 123, 124, 65, 68, 55, 69, 70, 4, -1));
+}
+
+using SimulatorTerminal = BoardTest;
+
+TEST_F(SimulatorTerminal, ShowsOnlyThePanelAndIsGivenBack)
+{
+    const Descriptor user(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK));
+    ASSERT_EQ(unlockpt(user.Get()), 0);
+    const Descriptor terminal(open(ptsname(user.Get()), O_RDWR | O_NOCTTY));
+    const auto echoes = [&] {
+        termios mode{};
+        return tcgetattr(terminal.Get(), &mode) == 0 && (mode.c_lflag & ECHO);
+    };
+
+    dup2(Descriptor(open("/dev/null", O_RDONLY)).Get(), STDIN_FILENO);
+    EXPECT_THROW(sim::TakeTerminal(Hardware().machine), std::runtime_error);
+
+    const Descriptor testOutput(dup(STDOUT_FILENO));
+    dup2(terminal.Get(), STDIN_FILENO);
+    dup2(terminal.Get(), STDOUT_FILENO);
+    sim::TakeTerminal(Hardware().machine);
+
+    AnsiDisplay panel(4, 24);
+    printf("a diagnostic\n");
+    panel.Write("\xDB 35\xF8");
+    panel.Show();
+    std::string shown;
+    Eventually([&] {
+        for (char byte = 0; read(user.Get(), &byte, 1) == 1;)
+            shown += byte;
+        return shown.find("\33[8;1H") != std::string::npos;
+    });
+    const bool echoedMeanwhile = echoes();
+    sim::ReleaseTerminal();
+    dup2(testOutput.Get(), STDOUT_FILENO);
+
+    EXPECT_THAT(shown, HasSubstr("\u2588 35\u00B0"));
+    EXPECT_THAT(shown, testing::Not(HasSubstr("diagnostic")));
+    EXPECT_EQ(FileText("/stdout.txt"), "a diagnostic\n");
+    EXPECT_FALSE(echoedMeanwhile);
+    EXPECT_TRUE(echoes());
 }
 
 using Remote = BoardTest;

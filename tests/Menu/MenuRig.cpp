@@ -6,10 +6,9 @@
 #include "Menu/engine/MenuValueEditors.h"
 #include "util/Text.h"
 
-using enum MenuId;
-
 ScriptedSystem::ScriptedSystem()
 {
+    using enum MenuId;
     values = {
         {SoftwareVersion, MenuText("01.02.03")},
         {SystemName, MenuText("MXR-502")},
@@ -41,7 +40,7 @@ bool ScriptedSystem::Cmd(eSysCmdType op, MenuId id, MenuData data)
     case MENU_CHOICE_VALID:
         return !data.As<int>() || *data.As<int>() <= highestValid;
     case MENU_SET_VALUE:
-        return id == WebCheckStatus ? Cmd(MENU_GET_VALUE, id, data) : Store(id, data);
+        return id == MenuId::WebCheckStatus ? Cmd(MENU_GET_VALUE, id, data) : Store(id, data);
     case MENU_GET_VALUE:
         return values.contains(id) && std::visit([&](const auto& value) { return data.Give(value); }, values[id]);
     case MENU_GET_LIST:
@@ -148,6 +147,7 @@ MenuNode* Add(MenuNode* parent, const MenuItem& item, const Settings&... setting
 
 void AddInput(MenuNode* root)
 {
+    using enum MenuId;
     MenuNode* const input = Add<MenuNodeSubMenu>(root, {Input, "SETUP", "Input"});
     Add<MenuNodeList>(input, {InputFormat, "INPUT", "Format"}, ListSettings{.noValueText = "No Signal"});
     Add<MenuNodeList>(input, {.id = InputType, .title = "Type", .liveUpdate = true},
@@ -168,6 +168,7 @@ void AddInput(MenuNode* root)
 
 void AddSystem(MenuNode* root)
 {
+    using enum MenuId;
     MenuNode* const system = Add<MenuNodeSubMenu>(root, {.id = System, .title = "System"});
     Add<MenuNodeInteger>(system, {.id = VfdBrightness, .header = "SYSTEM", .title = "Light", .liveUpdate = true});
 
@@ -177,7 +178,7 @@ void AddSystem(MenuNode* root)
     Add<MenuNodeStatusLine>(address, {});
     Add<MenuNodeConfirm>(address, {AddressConfirm, "APPLY?\n", "<SEL>=YES\n<ESC>=NO", false});
 
-    Add<MenuNodeMacAddress>(system, {.id = MenuId::MacAddress, .title = "M", .readOnly = true});
+    Add<MenuNodeMacAddress>(system, {.id = MacAddress, .title = "M", .readOnly = true});
     MenuNode* const executive = Add<MenuNode>(system, {.id = ExecutiveMode, .title = "Executive"});
     Add<MenuNodeConfirm>(executive, {ExecutiveModeConfirm, "Executive?", "<SEL>", false});
     MenuNode* const temperature = Add<MenuNodeSubMenu>(system, {.id = Temperature, .title = "Temperature"});
@@ -186,6 +187,7 @@ void AddSystem(MenuNode* root)
 
 void AddCommands(MenuNode* root)
 {
+    using enum MenuId;
     MenuNode* const edid = Add<MenuNodeSubMenu>(root, {.id = Edid, .title = "EDID"});
     Add<MenuNodeList>(edid, {.id = EdidFormat, .header = "EDID", .title = "Format", .actionId = EdidFormatProgram});
     MenuNode* const program =
@@ -193,7 +195,7 @@ void AddCommands(MenuNode* root)
     Add<MenuNodeAction>(program, {EdidFormatAction, nullptr, "Wait...", false},
                         ActionSettings{.successText = "Done", .failureText = "Failed"});
 
-    MenuNode* const logo = Add<MenuNodeSubMenu>(root, {.id = MenuId::Logo, .title = "Logo"});
+    MenuNode* const logo = Add<MenuNodeSubMenu>(root, {.id = Logo, .title = "Logo"});
     Add<MenuNodeList>(logo, {LogoSelection, "LOGO", "Selection"}, ListSettings{.alwaysReload = true});
     Add<MenuNodeAction>(Add<MenuNode>(logo, {.id = SaveLogo, .title = "Save"}), {SaveLogoAction});
     MenuNode* const erase = Add<MenuNode>(logo, {.id = DeleteLogo, .title = "Delete %s%%%d %s%"});
@@ -207,6 +209,7 @@ void AddCommands(MenuNode* root)
 
 std::unique_ptr<MenuNode> BuildSmallTree(const MenuSystem& /*system*/)
 {
+    using enum MenuId;
     const auto statusLine = [](MenuId id, const char* title) {
         return std::make_unique<MenuNodeString>(
             MenuItem{.id = id, .title = title, .selectable = false, .readOnly = true});

@@ -10,7 +10,7 @@
 class VSocket;
 
 /// The application's end of the menu's event socket. Any thread may call it, also under the command lock: nothing here
-/// waits for a menu lock. A lost connection is made again by the next call.
+/// waits for the menu's lock. A lost connection is made again by the next call.
 ///
 /// Every operation returns a status; eERR_FAILED means that no menu is listening, which most callers can ignore.
 class MenuManagerIF {
