@@ -82,8 +82,9 @@ TEST_F(SystemServices, OnlyAPlainLinkIsFollowed)
 
     EXPECT_EQ(linkOf(R"("https://host/a.tar.gz?x=1&y=$z", "b": "c")"), "https://host/a.tar.gz?x=1&y=$z");
     EXPECT_EQ(linkOf("\"ftp://" + std::string(250, 'a') + "\""), "ftp://" + std::string(194, 'a'));
-    for (const char* value : {"null", R"("")", R"("http://")", R"("--post-file=/etc/passwd")", R"("file:///etc/passwd")",
-                              R"("http://host/a b")", R"("http://host/a'b")", R"("http:\/\/host\/a")"})
+    for (const char* value :
+         {"null", R"("")", R"("http://")", R"("--post-file=/etc/passwd")", R"("file:///etc/passwd")",
+          R"("http://host/a b")", R"("http://host/a'b")", R"("http:\/\/host\/a")"})
         EXPECT_EQ(linkOf(value), std::nullopt) << value;
 }
 
@@ -104,8 +105,8 @@ TEST_F(SystemServices, AStaticAddressReplacesTheDefaultRoute)
     EXPECT_EQ(SysSetStaticIP("192.168.0.1", "255.255.255.0", "192.168.0.2"), eERR_FAILED);
     EXPECT_EQ(SysSetDHCP(), eERR_FAILED);
     EXPECT_EQ(FileText("/etc/network/interfaces"), interfaces);
-    EXPECT_THAT(Bench("journal"), ElementsAre("ifup -fv eth0", "route delete default gw 192.168.0.2", "ifup -fv eth0",
-                                              "killall udhcpc"));
+    EXPECT_THAT(Bench("journal"),
+                ElementsAre("ifup -fv eth0", "route delete default gw 192.168.0.2", "ifup -fv eth0", "killall udhcpc"));
 }
 
 TEST_F(SystemServices, TheLastDefaultRouteCountsAndOneThatStaysIsGivenUp)

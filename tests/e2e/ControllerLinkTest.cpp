@@ -1,0 +1,233 @@
+#include "support/UnitTest.h"
+
+#include <gmock/gmock.h>
+
+#include <bit>
+
+using testing::HasSubstr;
+
+namespace {
+
+const std::string kAcknowledge("\x06\x00", 2);
+
+/// The test plays the controller. The link's time limits follow the unit's clock, so that runs slowly here.
+class ControllerLink : public testing::Test, protected Unit {
+protected:
+    explicit ControllerLink(int model = 502, bool board3G = false)
+        : Unit({.model = model, .board3G = board3G, .speed = 4})
+    {
+    }
+
+    void SetUp() override { PowerOn(); }
+
+    /// Takes the unit's next connection, answers its announcement and returns that.
+    std::string Admit(const std::string& answer = "ACK\r")
+    {
+        m_link = m_listener.Accept();
+        std::string announcement = m_link->ReadUntil('\r');
+        m_link->Send(answer);
+        return announcement;
+    }
+
+    /// CONMODE answers only once the attempt is over.
+    std::string SwitchOn(const std::string& answer = "ACK\r")
+    {
+        Connection console = Connect();
+        console.Send("CONMODE -m 1\n");
+        std::string announcement = Admit(answer);
+        EXPECT_EQ(console.ReadUntil('\x04'), "CONMODE -e 0\n");
+        return announcement;
+    }
+
+    /// The next reply on the link. A link check in front of it has been answered by the command itself.
+    std::string NextReply()
+    {
+        const std::string reply = m_link->ReadUntil('\x04');
+        return reply.starts_with("CCHECK\r") ? reply.substr(reply.find('\r') + 1) : reply;
+    }
+
+    std::string AskOverLink(const std::string& bytes)
+    {
+        m_link->Send(bytes);
+        return NextReply();
+    }
+
+    std::string LinkStatus() { return Field(Ok("ESTATUS -?"), "-m"); }
+    bool StatusBecomes(const std::string& status)
+    {
+        return Eventually([&] { return LinkStatus() == status; });
+    }
+
+    Listener m_listener{Port(3000)};
+    std::optional<Connection> m_link;
+};
+
+TEST_F(ControllerLink, AnnouncesRunsCommandsChecksAndSaysGoodbye)
+{
+    EXPECT_EQ(LinkStatus(), "0");
+    Ok("UNITID -i 7");
+    EXPECT_EQ(SwitchOn(), "UNITNUM 7 33");
+    EXPECT_EQ(LinkStatus(), "1");
+
+    EXPECT_EQ(AskOverLink("KC>VFDBRT -b 3\r\nUNITID"), "VFDBRT -e 0\n");
+    EXPECT_EQ(AskOverLink(" -?\r"), "UNITID -i 7 --min 1 --max 32 -e 0\n");
+
+    // Any answer keeps the link.
+    for (const char* answer : {"NACK\r", "ERR_7\r", "ACK\r"}) {
+        ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
+        m_link->Send(answer);
+    }
+
+    Ok("CONMODE -m 0");
+    EXPECT_THAT(m_link->ReadToEnd(), testing::EndsWith("QUIT\r"));
+    EXPECT_EQ(LinkStatus(), "0");
+}
+
+TEST_F(ControllerLink, ComesBackByItselfWithoutTheUnfinishedLine)
+{
+    SwitchOn();
+    EXPECT_EQ(AskOverLink("UNITID -i 2\rUNITID -i 1"), "UNITID -e 0\n");
+    m_link.reset();
+
+    EXPECT_EQ(Admit(), "UNITNUM 2 33");
+    ASSERT_TRUE(Eventually([&] { return Ok("LDMP -l 4").find("UNITNUM 2") != std::string::npos; }));
+    ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
+    EXPECT_EQ(AskOverLink("ESTATUS -?\r"), "ESTATUS -m 1 -e 0\n");
+    EXPECT_EQ(AskOverLink("UNITID -?\r"), "UNITID -i 2 --min 1 --max 32 -e 0\n");
+
+    // A controller that falls silent gets two checks.
+    EXPECT_EQ(m_link->ReadToEnd(), "CCHECK\rCCHECK\rQUIT\r");
+    Admit();
+
+    Ok("SAVE");
+    PowerCut();
+    Launch();
+    EXPECT_EQ(Admit(), "UNITNUM 2 33");
+}
+
+TEST_F(ControllerLink, KeepsTryingAfterARefusalAndWithoutANetwork)
+{
+    SwitchOn("NACK\r");
+    EXPECT_EQ(LinkStatus(), "2");
+    EXPECT_EQ(m_link->ReadToEnd(), "QUIT\r");
+    Admit();
+    ASSERT_TRUE(StatusBecomes("1"));
+
+    Bench("net down");
+    m_link.reset();
+    ASSERT_TRUE(StatusBecomes("2"));
+    Bench("net up");
+    Admit();
+    EXPECT_TRUE(StatusBecomes("1"));
+}
+
+TEST_F(ControllerLink, RunsTheCommandsThatMeetALinkCheck)
+{
+    Ok("AUTOACQ -m 0");
+    SwitchOn();
+
+    ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
+    m_link->Send("KC>black -m 1\rnoise\rUNITID -i 9\r\n");
+    EXPECT_EQ(NextReply(), "BLACK -e 0\n");
+    EXPECT_EQ(NextReply(), "UNITID -e 0\n");
+    EXPECT_THAT(Ok("LDMP -l 4"), testing::Not(HasSubstr("Received ACK from Orvane in: KC>")));
+
+    // Beside an acknowledgement this request has an answer of its own, and only that.
+    ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
+    m_link->Send("ACK\rAUTOACQ -m 1\rAUTOACQ -?\r");
+    EXPECT_EQ(NextReply(), "AUTOACQ -e 0\rAUTOACQ -m 1 --min 0 --max 2 -e 0\n");
+}
+
+TEST_F(ControllerLink, AControllerThatDoesNotReadHoldsUpNobodyElse)
+{
+    SwitchOn();
+
+    // Far more than the sockets' buffers take. The last line runs only when all the replies have gone out.
+    std::string flood;
+    for (int i = 0; i < 3000; ++i)
+        flood += "KXTHELP\r";
+    ASSERT_EQ(AskOverLink("UNITID -i 2\r"), "UNITID -e 0\n");
+    m_link->Send(flood + "UNITID -i 3\r");
+
+    const auto repliesStarted = [&] {
+        const std::string log = Ok("LDMP -l 4");
+        return log.find("processed: KXTHELP") != std::string::npos ? log : "";
+    };
+    std::string log;
+    ASSERT_TRUE(Eventually([&] {
+        SleepRealTime(200ms);
+        return std::exchange(log, repliesStarted()) == log && !log.empty();
+    }));
+    EXPECT_EQ(Field(Ok("UNITID -?"), "-i"), "2");
+
+    Ok("CONMODE -m 0");
+    EXPECT_EQ(LinkStatus(), "0");
+    EXPECT_TRUE(Eventually([&] { return Field(Ok("UNITID -?"), "-i") == "3"; }));
+}
+
+/// A DVI source of 1024x768 at 60 Hz.
+std::string ConfigurationPacket()
+{
+    std::string record(174, '\0');
+    const auto put = [&record](size_t offset, uint32_t value, size_t size) {
+        for (size_t i = 0; i < size; ++i)
+            record[offset + i] = static_cast<char>(value >> (8 * i));
+    };
+    put(2, 3, 1); // version
+    put(5, 6, 1); // source type
+    record.replace(22, 12, "1024x768 @60");
+    record.replace(70, 2, "NN");
+    record[76] = 'P';
+    for (const auto& [offset, count] :
+         {std::pair(46, 136), {48, 1024}, {50, 24}, {52, 1344}, {58, 6}, {60, 768}, {62, 3}, {64, 806}})
+        put(offset, count, 2);
+    for (const auto& [offset, value] :
+         {std::pair(18, 1.333F), {54, 60.0F}, {72, 1.333F}, {115, 100.0F}, {119, 100.0F}, {129, 100.0F}})
+        put(offset, std::bit_cast<uint32_t>(value), 4);
+    return std::string("\x01\xAF\0\0\0\x06", 6) + record + "..";
+}
+
+TEST_F(ControllerLink, DownloadsAConfiguration)
+{
+    EXPECT_EQ(Ok("ICLIST"), "There are no saved input configurations.\nICLIST -e 0\n");
+    SwitchOn();
+    const auto download = [&](const std::string& bytes) {
+        m_link->Send("ICDL 17\r");
+        m_link->ReadUntil(kAcknowledge[0]);
+        m_link->Read(1);
+        return AskOverLink(bytes);
+    };
+
+    // As much as the collector takes, and no start byte; then a part of a packet, for which it waits in vain.
+    EXPECT_EQ(download(std::string(210, 'x')), "ICDL -e -9996\n");
+    const std::string packet = ConfigurationPacket();
+    EXPECT_THAT(download(packet.substr(0, 100)), testing::StartsWith(kAcknowledge + kAcknowledge + "ICDL -e -"));
+
+    EXPECT_EQ(download("noise" + packet), kAcknowledge + "ICDL -e 0\n");
+    EXPECT_EQ(Ok("ICLIST"), "Saved Input Configurations\n\nFile    Type      Format\n"
+                            "====    ======    ====================\n 17     DVI       1024x768 @60\nICLIST -e 0\n");
+
+    DeleteFile("/var/mxr/xml/input/InputSettings17.xml");
+    EXPECT_EQ(Status("ICLIST"), -9999);
+}
+
+class ControllerLink301With3G : public ControllerLink {
+protected:
+    ControllerLink301With3G() : ControllerLink(301, true) {}
+};
+
+TEST_F(ControllerLink301With3G, AnnouncesItsOwnModelAndTakesTheAutoAcquireRequest)
+{
+    Ok("AUTOACQ -m 0");
+    EXPECT_EQ(SwitchOn("ACK AUTOACQ -m 1\r"), "UNITNUM 25 30");
+    EXPECT_EQ(m_link->ReadUntil('\r'), "AUTOACQ -e 0");
+    EXPECT_EQ(Field(Ok("AUTOACQ -?"), "-m"), "1");
+}
+
+TEST_F(Unit502, ConnectModeIsSetEvenWithoutAController)
+{
+    EXPECT_EQ(Ask("CONMODE -m 1"), "CONMODE -e 0\n");
+    EXPECT_EQ(Ask("ESTATUS -?"), "ESTATUS -m 2 -e 0\n");
+}
+
+} // namespace

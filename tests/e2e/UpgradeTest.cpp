@@ -1,0 +1,194 @@
+#include "platform/Process.h"
+#include "support/UnitTest.h"
+
+#include <gmock/gmock.h>
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+constexpr const char* kInstalledMark = "/var/mxr/installed";
+constexpr const char* kGoodScript = "cp payload ../var/mxr/installed\n";
+
+/// Packages are made as docs/upgrade.md says, in the folder /factory of the sandbox.
+class Upgrade : public testing::Test, protected Unit {
+protected:
+    void SetUp() override
+    {
+        PowerOn();
+        PutFile("/factory/payload", "new firmware");
+        for (const char* key : {"upgrade.key", "other.key"})
+            Run({"openssl", "genpkey", "-algorithm", "ed25519", "-out", key});
+        Run({"openssl", "pkey", "-in", "upgrade.key", "-pubout", "-out", HostPath("/var/mxr/bin/upgrade.pub")});
+    }
+
+    void Run(std::vector<std::string> arguments)
+    {
+        ASSERT_EQ(SpawnAndWait({std::move(arguments), HostPath("/factory")}), 0);
+    }
+
+    /// Leaves a package and its signature in /stick/MXR. An empty script is left out.
+    void MakePackage(const std::string& name, const std::string& script, const char* key = "upgrade.key")
+    {
+        const std::string package = HostPath("/stick/MXR/" + name);
+        PutFile("/stick/MXR/" + name, "");
+        PutFile("/factory/install.sh", script);
+        Run({"tar", "-czf", package, "payload", script.empty() ? "payload" : "install.sh"});
+        Run({"openssl", "pkeyutl", "-sign", "-rawin", "-inkey", key, "-in", package, "-out", package + ".sig"});
+    }
+
+    void InsertStick()
+    {
+        Bench("usb " + HostPath("/stick"));
+        ASSERT_TRUE(Eventually([&] { return Ok("USBUTIL -l").starts_with("1:"); }));
+    }
+
+    void UseLocalServer()
+    {
+        PutFile("/var/mxr/xml/system/Product.xml", "<Product><UpdateServer>" + Server() + "</UpdateServer></Product>");
+        PowerCycle();
+        m_server.emplace(Port(kServerPort));
+    }
+
+    std::string Server() const { return "127.0.0.1:" + std::to_string(Port(kServerPort)); }
+
+    void Publish(const std::string& version, const std::string& package)
+    {
+        PutFile("/stick/MXR/mxr_upgrade.json", R"({"available_version": ")" + version + R"(", "link": "http://)" +
+                                                   Server() + "/MXR/" + package + "\"}");
+    }
+
+    /// Runs a command that makes so many HTTP requests, and answers them from the folder /stick.
+    std::string AskWhileServing(const std::string& line, int requests)
+    {
+        Connection console = Connect();
+        console.Send(line + '\n');
+        for (int i = 0; i < requests; ++i) {
+            Connection client = m_server->Accept();
+            client.ReadUntil(' ');
+            const std::string path = "/stick" + client.ReadUntil(' ');
+            while (client.ReadUntil('\n') != "\r") {
+            }
+            client.Send(HasFile(path) ? "HTTP/1.0 200 OK\r\n\r\n" + FileText(path) : "HTTP/1.0 404 Not Found\r\n\r\n");
+        }
+        return console.ReadUntil('\x04');
+    }
+
+    static constexpr int kServerPort = 8001;
+    std::optional<Listener> m_server;
+};
+
+TEST_F(Upgrade, InstallsASignedPackageFromAStick)
+{
+    EXPECT_EQ(Ask("USBUTIL -l"), "USBUTIL -e 0\n");
+    MakePackage("mxr $(reboot); x.tar.gz", kGoodScript);
+    MakePackage("old/MXR_1.tar.gz", "exit 1\n");
+    InsertStick();
+
+    const std::string list = "1:\"MXR_1.tar.gz\"\n2:\"mxr $(reboot); x.tar.gz\"\nUSBUTIL -e 0\n";
+    for (const char* line : {"USBUTIL -l", "USBUTIL  --list", "USBUTIL -i 2 -l"})
+        EXPECT_EQ(Ask(line), list);
+    for (const char* line : {"USBUTIL", "USBUTIL -i 0", "USBUTIL -i 3", "USBUTIL -i x"})
+        EXPECT_EQ(Ask(line), "USBUTIL -e -9999\n");
+
+    EXPECT_EQ(Ask("USBUTIL -i 2"),
+              "upgrade in progress, firmware: /mnt/usb0/MXR/mxr $(reboot); x.tar.gz\nUSBUTIL -e 0\n");
+    WaitForReboot();
+    EXPECT_EQ(FileText(kInstalledMark), "new firmware");
+    EXPECT_THAT(Bench("journal"), Contains("/bin/tar -xzf /tmp/MXRTarball.tar.gz -C /tmp/"));
+    EXPECT_FALSE(HasFile("/tmp/payload"));
+
+    EXPECT_TRUE(Eventually([&] { return Ask("USBUTIL -l") == list; }));
+    Bench("usb none");
+    EXPECT_TRUE(Eventually([&] { return Ask("USBUTIL -l") == "USBUTIL -e 0\n"; }));
+}
+
+TEST_F(Upgrade, UnpacksNothingOfAPackageThatIsNotAuthentic)
+{
+    for (const char* name : {"MXR1.tar.gz", "MXR2.tar.gz", "MXR3.tar.gz", "MXR4.tar.gz", "MXR6.tar.gz"})
+        MakePackage(name, kGoodScript);
+    const std::string signature = FileText("/stick/MXR/MXR3.tar.gz.sig");
+    PutFile("/stick/MXR/MXR1.tar.gz", FileText("/stick/MXR/MXR1.tar.gz") + '\0');
+    DeleteFile("/stick/MXR/MXR2.tar.gz.sig");
+    PutFile("/stick/MXR/MXR3.tar.gz.sig", signature.substr(0, 63));
+    PutFile("/stick/MXR/MXR4.tar.gz.sig", signature + '\n');
+    MakePackage("MXR5.tar.gz", kGoodScript, "other.key");
+    InsertStick();
+
+    for (int package = 1; package <= 5; ++package)
+        EXPECT_EQ(Status("USBUTIL -i " + std::to_string(package)), -9999) << package;
+
+    // The sound one, first without room for its copy and then without a key.
+    BlockSavesOf("/tmp/MXRTarball.tar.gz");
+    EXPECT_EQ(Status("USBUTIL -i 6"), -9999);
+    AllowSavesOf("/tmp/MXRTarball.tar.gz");
+    DeleteFile("/var/mxr/bin/upgrade.pub");
+    EXPECT_EQ(Status("USBUTIL -i 6"), -9999);
+
+    EXPECT_THAT(Bench("journal"), Not(Contains(HasSubstr("/bin/"))));
+    EXPECT_THAT(Ok("LDMP -l 3"), HasSubstr("Package refused: wrong signature in /mnt/usb0/MXR/MXR5.tar.gz.sig"));
+}
+
+TEST_F(Upgrade, AFailedScriptDoesNotRebootAndIsNotRunAgain)
+{
+    MakePackage("MXR1.tar.gz", "echo ran >> ../var/mxr/installed; exit 3\n");
+    MakePackage("MXR2.tar.gz", "");
+    InsertStick();
+    PutFile("/diag.log", "an earlier report\n");
+
+    EXPECT_EQ(Status("USBUTIL -i 1"), -9999);
+    EXPECT_EQ(Status("USBUTIL -i 2"), -9999);
+    EXPECT_EQ(FileText(kInstalledMark), "ran\n");
+    EXPECT_THAT(Bench("journal"), Not(Contains("reboot")));
+    EXPECT_EQ(Ask("DIAGD"), "an earlier report\nDIAGD -e 0\n");
+}
+
+TEST_F(Upgrade, ChecksAndInstallsFromTheServer)
+{
+    EXPECT_EQ(Ask("FWCHECK"), "FWCHECK -m 2 -e 0\n") << "no server is configured";
+    EXPECT_EQ(Ask("FWUPDATE"), "FWUPDATE -e -9999\n");
+    UseLocalServer();
+    MakePackage("firmware.tgz", kGoodScript);
+
+    const std::pair<const char*, const char*> offers[] = {
+        {"03.09.01", "FWCHECK -m 1 -a 3.9.1 -e 0\n"},
+        {"03.07.99", "FWCHECK -m 0 -e 0\n"},
+        {"03.08.00", "FWCHECK -m 0 -e 0\n"},
+    };
+    for (const auto& [version, reply] : offers) {
+        Publish(version, "firmware.tgz");
+        EXPECT_EQ(AskWhileServing("FWCHECK", 1), reply);
+        EXPECT_FALSE(HasFile("/var/mxr/bin/mxr_upgrade.json"));
+    }
+
+    // The unit's own version is installed all the same.
+    EXPECT_EQ(AskWhileServing("FWUPDATE", 3), "FWUPDATE -e 0\n");
+    WaitForReboot();
+    EXPECT_EQ(FileText(kInstalledMark), "new firmware");
+
+    m_server.reset();
+    EXPECT_EQ(Ask("FWCHECK"), "FWCHECK -m 2 -e 0\n");
+    EXPECT_EQ(Ask("FWUPDATE"), "FWUPDATE -e -9999\n");
+}
+
+TEST_F(Upgrade, EveryFailureOfAWebUpgradeIsReported)
+{
+    UseLocalServer();
+    MakePackage("firmware.tgz", "echo ran >> ../var/mxr/installed; exit 1\n");
+
+    Publish("04.00.00", "a b.tgz");
+    EXPECT_EQ(StatusOf(AskWhileServing("FWUPDATE", 1)), -9999);
+    Publish("04.00.00", "missing.tgz");
+    EXPECT_EQ(StatusOf(AskWhileServing("FWUPDATE", 2)), -9999);
+    Publish("04.00.00", "firmware.tgz");
+    EXPECT_EQ(StatusOf(AskWhileServing("FWUPDATE", 3)), -9999);
+
+    // The signature of the last download does not stand in for one that is missing now.
+    DeleteFile("/stick/MXR/firmware.tgz.sig");
+    EXPECT_EQ(StatusOf(AskWhileServing("FWUPDATE", 3)), -9999);
+    EXPECT_EQ(FileText(kInstalledMark), "ran\n");
+}
+
+} // namespace
