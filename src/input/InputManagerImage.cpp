@@ -56,7 +56,13 @@ int InputManager::SetFlatFrameMode(bool on, eDest_tag dest, int input)
     if (!IsMainDest(dest) || GetFreezeMode(dest))
         return eERR_FAILED;
     m_imageState[ToInt(dest)] = on ? FlatFrame : Live;
-    return SendImageState(m_imageState[ToInt(dest)], dest, input);
+    const int status = SendImageState(m_imageState[ToInt(dest)], dest, input);
+
+    // A preview output that was switched to the program during its flat frame has stayed dark until now.
+    const ResourceManager* resources = GetResourceManager();
+    if (!on && resources->IsOnProgram(input, dest))
+        UpdateBlackModeForMezzShowingProgram(resources->GetBlackMode());
+    return status;
 }
 
 bool InputManager::GetFlatFrameMode(eDest_tag dest) const

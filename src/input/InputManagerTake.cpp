@@ -161,8 +161,10 @@ void InputManager::SetupPreview()
 
     // The outgoing input stands on the preview destination already; only the mezzanine has to learn of it.
     if (!MezzShows(ePreviewSource::Preview)) {
-        if (autoTake)
+        // The first TAKE, at start-up, leaves no preview booking: a selection follows.
+        if (autoTake && resources->IsOnPreview(incoming.GetInputNum(), dest))
             followProgram();
+        UpdateBlackModeForMezzShowingProgram(resources->GetBlackMode());
         return;
     }
 

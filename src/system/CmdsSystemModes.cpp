@@ -139,8 +139,11 @@ int CmdsSystem::HandleOUTMODE(Command* cmd)
         settings->SetLockoutMode(eLockoutMode::Unlocked);
         GetMenuManagerIF()->SendLockoutEvent(PanelMode::Normal);
     }
-    if (mode != eOutMode::FullScreen)
+    if (mode != eOutMode::FullScreen && settings->GetPreviewSource() != ePreviewSource::Preview) {
         settings->SetPreviewSource(ePreviewSource::Preview);
+        if (hasMatrix)
+            ShowPreviewOnMezzanine();
+    }
     if (mode == eOutMode::Pip)
         settings->SetAutoTakeMode(false);
     settings->SetOutputDisplayMode(mode);

@@ -304,4 +304,26 @@ TEST_F(Switcher, ThePreviewOutputCanRepeatTheProgram)
     EXPECT_EQ(Preview(), "input 2");
     Ok("OSRC -s 0");
     EXPECT_EQ(Preview(), "input 5");
+
+    Ok("OSRC -s 1");
+    Ok("OUTMODE -m 3");
+    EXPECT_EQ(Program() + ", " + Preview(), "input 2, input 5");
+}
+
+TEST_F(Switcher, ThePreviewOutputComesBackWithTheProgramThatItRepeats)
+{
+    const auto repeatFlatProgram = [&] {
+        Ok("OSRC -s 0");
+        EXPECT_EQ(Status("PREVIEW -i 3 -t"), -9999);
+        EXPECT_EQ(Status("PREVIEW -i 4"), -9999);
+        Ok("OSRC -s 1");
+        EXPECT_EQ(Preview(), "background");
+    };
+    repeatFlatProgram();
+    PutOnAir(*this, 5);
+    EXPECT_EQ(Preview(), "input 5");
+
+    repeatFlatProgram();
+    Bench("plug 3 rgb 800x600 @60");
+    EXPECT_TRUE(Eventually([&] { return Preview() == "input 3"; }));
 }
