@@ -1,0 +1,256 @@
+#include "common/SysErrors.h"
+#include "support/Transcript.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using testing::AllOf;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr int kOutlineLeft[] = {0x1200, 0x1210};
+constexpr int kOutlineColor[] = {0x120C, 0x121C};
+constexpr int kLabelsShown = 0x1246;
+
+/// Input 5 on program and 6 on preview of a 1920 x 1080 output, and a third source on input 1.
+template <int Model>
+class Switcher : public UnitTest<Model> {
+protected:
+    void SetUp() override
+    {
+        this->Config().bench = {"plug 5 dvi 1280x720p @60", "plug 6 dvi 1920x1080p @60", "plug 1 rgb 1024x768 @60"};
+        this->PowerOn();
+        this->Ok("ORES -o 1 -f \"1920x1080p @60\"");
+        PutOnAir(*this, 5);
+        this->Ok("ISEL -i 6");
+        this->Ok("PIPUNIT -m 0");
+    }
+
+    /// The bench's lines on the layers that can be seen on the program output.
+    std::vector<std::string> Windows()
+    {
+        std::vector<std::string> lines = this->Bench("output program");
+        lines.erase(lines.begin());
+        std::erase_if(lines, [](const std::string& line) { return line.find(" down ") != std::string::npos; });
+        return lines;
+    }
+
+    std::vector<int> OutlineColors()
+    {
+        return {ReadRegister(*this, kOutlineColor[0]), ReadRegister(*this, kOutlineColor[1])};
+    }
+};
+
+using Pip = Switcher<502>;
+using SmallPip = Switcher<301>;
+using Matrix = Switcher<502>;
+
+auto Shows(int input)
+{
+    return HasSubstr("input " + std::to_string(input) + ' ');
+}
+
+TEST_F(Pip, CommandsAnswerInTheirOwnForms)
+{
+    ExpectReplies(*this, {{"PENDPIP -p 1 -?", "PENDPIP -e -9998"},
+                          {"PIPSTAT -?", "PIPSTAT -e -9998"},
+                          {"OUTMODE -m 2", "OUTMODE -e 0"},
+                          {"PIPSTAT -p 2 -?", "PIPSTAT -p2 -m1 -e 0"},
+                          {"PIPSTAT -p 2", "PIPSTAT -e -9999"},
+                          {"PENDPIP -p 1 -?", "PENDPIP -p1 -m0 -e 0"},
+                          {"PENDPIP -p 1 -m 2", "PENDPIP -e -9999"},
+                          {"PIPISEL -p 0 -?", "PIPISEL -p1 -i0 -e 0"},
+                          {"PIPISEL -p 1", "PIPISEL -e -9999"},
+                          {"PIPFREEZE -p 1 -?", "PIPFREEZE -p 1 -m 0  --min 0 --max 1 -e 0"},
+                          {"PIPHSIZE -p 1 -?", "PIPHSIZE -p 1 -w 42.5 --min 25.0 --max 100.0 -e 0"},
+                          {"PIPVPOS -p 2 -?", "PIPVPOS -p 2 -o 0.0 --min -50.0 --max 50.0 -e 0"},
+                          {"PIPHPOS -p 1 -o 50.1", "PIPHPOS -e -8999"},
+                          {"PIPUNIT -m 1", "PIPUNIT -e 0"},
+                          {"PIPVSIZE -p 1 -?", "PIPVSIZE -p 1 -h 459 --min 270 --max 1080 -e 0"},
+                          {"PIPHPOS -p 1 -?", "PIPHPOS -p 1 -o -456 --min -960 --max 960 -e 0"},
+                          {"PIPHSIZE -p 1 -w 479", "PIPHSIZE -e -8999"},
+                          {"PIPREC -p 2 -?", "PIPREC -p 2 -f 2 -e 0"},
+                          {"PIPLIST", "There are no saved PIP configurations.\nPIPLIST -e 0"},
+                          {"514", "514 -e -8999"}});
+    for (const char* line : {"PIPISEL -p 3 -i 1", "PIPHPOS -p 0 -o 0", "PIPFULL", "PIPRST -p 3", "PENDPIP -m 1",
+                             "PIPFREEZE -p 0", "PIPREC -f 1", "PIPSAV -p 3"})
+        EXPECT_EQ(Status(line), eERR_OUT_OF_RANGE) << line;
+}
+
+TEST_F(Pip, SourcesAndSwitchingWaitForTheTake)
+{
+    Ok("OUTMODE -m 2");
+    EXPECT_EQ(Picture(*this), "windows");
+    EXPECT_THAT(Windows(), ElementsAre(Shows(6), Shows(5)));
+
+    Ok("PIPISEL -p 1 -i 1");
+    Ok("PENDPIP -p 2 -m 1");
+    EXPECT_THAT(Windows(), ElementsAre(Shows(6), Shows(5)));
+    EXPECT_THAT(OutlineColors(), ElementsAre(6, 0));
+    EXPECT_EQ(ReadRegister(*this, kLabelsShown), 1);
+    Ok("TAKE");
+    EXPECT_THAT(Windows(), ElementsAre(Shows(1)));
+    EXPECT_EQ(Ok("PIPSTAT -p 2 -?"), "PIPSTAT -p2 -m0 -e 0\n");
+
+    // A window that is off takes its source unseen, and the same choice twice is none.
+    for (const char* line : {"PIPISEL -p 2 -i 6", "PIPISEL -p 1 -i 5", "PIPISEL -p 1 -i 5", "TAKE"})
+        Ok(line);
+    EXPECT_THAT(Windows(), ElementsAre(Shows(1)));
+    Ok("PENDPIP -p 2 -m 1");
+    Ok("TAKE");
+    EXPECT_THAT(Windows(), ElementsAre(Shows(1), Shows(6)));
+
+    Ok("OUTMODE -m 1");
+    EXPECT_EQ(Picture(*this), "input 6");
+    EXPECT_EQ(Picture(*this, "preview"), "input 1");
+    EXPECT_THAT(OutlineColors(), ElementsAre(0, 0));
+}
+
+TEST_F(Pip, WindowsAreSizedInPercentOrPixels)
+{
+    Ok("OUTMODE -m 2");
+    for (const char* line : {"PIPVSIZE -p 1 -h 50 -l", "PIPHPOS -p 1 -o -25", "PIPUNIT -m 1", "PIPHSIZE -p 2 -w 640",
+                             "PIPVSIZE -p 2 -h 360", "PIPHPOS -p 2 -o 640", "PIPVPOS -p 2 -o -360"})
+        Ok(line);
+    EXPECT_THAT(Windows(), ElementsAre(HasSubstr("960x540 at 0,270"), HasSubstr("640x360 at 1280,0")));
+    EXPECT_EQ(ReadRegister(*this, kOutlineLeft[1]), 682); // the preview output is 1024 wide
+
+    Ok("ORES -o 1 -f \"1280x720p @60\"");
+    Ok("PIPFULL -p 2");
+    EXPECT_THAT(Windows(), ElementsAre(HasSubstr("640x360 at 0,180"), HasSubstr("1280x720 at 0,0")));
+
+    Ok("ORES -o 1 -f \"1024x768 @60\"");
+    Ok("PIPRST -p 2");
+    EXPECT_EQ(Field(Ok("PIPHPOS -p 2 -?"), "-o"), "0");
+    EXPECT_EQ(Field(Ok("PIPVPOS -p 2 -?"), "-o"), "182");
+
+    // Each round makes the window four times as wide.
+    Ok("PIPFULL -p 1");
+    for (const int status : {0, 0, int{eERR_CMD_PARAM_ERROR}}) {
+        Ok("PIPVSIZE -p 1 -h 192");
+        EXPECT_EQ(Status("PIPVSIZE -p 1 -h 768 -l"), status);
+    }
+    EXPECT_EQ(Field(Ok("PIPHSIZE -p 1 -?"), "-w"), "16384");
+    EXPECT_EQ(Field(Ok("PIPVSIZE -p 1 -?"), "-h"), "192");
+}
+
+TEST_F(Pip, ASavedLayoutIsRecalledAfterARestart)
+{
+    for (const char* line : {"OUTMODE -m 2", "PIPVSIZE -p 1 -h 50 -l", "PIPHPOS -p 1 -o 25", "PIPSAV -p 1 -f 10",
+                             "PIPRST -p 1", "OCSAV -o 1", "SAVE"})
+        Ok(line);
+    BlockSavesOf("/var/mxr/xml/pip/PipSettings3.xml");
+    EXPECT_EQ(Status("PIPSAV -p 2 -f 3"), eERR_FAILED);
+    EXPECT_EQ(Ok("PIPREC -p 1 --list"), "10:\"10\"\nPIPREC -e 0\n");
+
+    PowerCycle();
+    EXPECT_EQ(Ok("PIPLIST"), "Saved Pip Configurations\n\n"
+                             "File    Input     HSize% x VSize%\n"
+                             "====    ======    ====================\n"
+                             " 10       6        50.00 x  50.00\n"
+                             "PIPLIST -e 0\n");
+    EXPECT_EQ(Ok("PIPREC -p 1 -?"), "PIPREC -p 1 -f 10 -e 0\n");
+
+    Ok("PIPREC -p 2 -f 10");
+    EXPECT_THAT(Windows(), ElementsAre(AllOf(Shows(6), HasSubstr("816x459")), AllOf(Shows(5), HasSubstr("816x459"))));
+    EXPECT_EQ(ReadRegister(*this, kOutlineLeft[1]), 512);
+    Ok("TAKE");
+    EXPECT_THAT(Windows(), ElementsAre(Shows(6), AllOf(Shows(6), HasSubstr("960x540 at 960,270"))));
+}
+
+TEST_F(SmallPip, ARecalledSourceThatTheUnitLacksIsLeftOut)
+{
+    for (const char* line : {"OUTMODE -m 2", "PIPISEL -p 1 -i 8", "TAKE", "PIPSAV -p 1 -f 2", "PIPREC -p 2 -f 2"})
+        Ok(line);
+    EXPECT_EQ(Ok("PIPISEL -p 2 -?"), "PIPISEL -p2 -i5 -e 0\n");
+}
+
+TEST_F(Pip, TheLogoTakesThePlaceOfBothWindowsAndGivesItBack)
+{
+    for (const char* line : {"LOGOSAVE -l 1", "LOGOSEL -l 1", "OUTMODE -m 2", "PIPISEL -p 0 -i 10"})
+        Ok(line);
+    EXPECT_THAT(OutlineColors(), ElementsAre(3, 1));
+    Ok("TAKE");
+    EXPECT_THAT(Windows(), testing::Each(AllOf(HasSubstr("logo 1"), HasSubstr("1920x1080"))));
+    EXPECT_EQ(Ok("PIPISEL -p 2 -?"), "PIPISEL -p2 -i5 -e 0\n");
+    Ok("TAKE");
+    EXPECT_THAT(Windows(), ElementsAre(AllOf(Shows(6), HasSubstr("816x459")), AllOf(Shows(5), HasSubstr("816x459"))));
+
+    // Entering the mode with the logo on preview.
+    for (const char* line : {"OUTMODE -m 1", "ISEL -i 10", "OUTMODE -m 2"})
+        Ok(line);
+    EXPECT_THAT(Windows(), testing::Each(HasSubstr("logo 1")));
+    Ok("TAKE");
+    EXPECT_THAT(Windows(), ElementsAre(Shows(1), Shows(5)));
+}
+
+TEST_F(Pip, OverlappingWindowsComeBackOverALogoBackground)
+{
+    for (const char* line : {"LOGOSAVE -l 1", "LOGOSEL -l 1", "BACKGND -o 1 -b 3", "OUTMODE -m 2", "PIPHPOS -p 1 -o 0",
+                             "PIPISEL -p 2 -i 1", "TAKE"})
+        Ok(line);
+    EXPECT_THAT(Windows(), ElementsAre(Shows(6), Shows(1)));
+
+    for (const char* line : {"PENDPIP -p 1 -m 1", "PENDPIP -p 2 -m 1", "TAKE"})
+        Ok(line);
+    EXPECT_EQ(Picture(*this), "logo 1");
+}
+
+TEST_F(Pip, AProtectedWindowCannotBeFrozen)
+{
+    // In full-screen mode the windows are preview and program, wherever a TAKE has left them.
+    Bench("plug 6 dvi-hdcp 1920x1080p @60");
+    Ok("TAKE");
+    EXPECT_EQ(Status("PIPFREEZE -p 2"), eERR_NOT_ALLOWED);
+    Ok("PIPFREEZE -p 1");
+    EXPECT_THAT(Bench("output program"),
+                AllOf(Contains(AllOf(Shows(5), HasSubstr("frozen"))), Contains(AllOf(Shows(6), HasSubstr("live")))));
+
+    Ok("OUTMODE -m 2");
+    EXPECT_THAT(Windows(), Not(Contains(HasSubstr("frozen"))));
+    EXPECT_EQ(Status("PIPFREEZE -p 2"), eERR_NOT_ALLOWED);
+    Ok("PIPFREEZE -p 1");
+    EXPECT_THAT(Windows(), ElementsAre(HasSubstr("frozen"), HasSubstr("live")));
+    Ok("PIPFREEZE -p 1");
+    EXPECT_THAT(Windows(), Not(Contains(HasSubstr("frozen"))));
+}
+
+TEST_F(Pip, AChangeOfModeEndsABlackProgramAndLeavesBlackPended)
+{
+    Ok("BLACK -m 1");
+    Ok("TAKE");
+    EXPECT_EQ(Picture(*this), "black");
+
+    Ok("OUTMODE -m 1");
+    EXPECT_EQ(Picture(*this), "input 6");
+    EXPECT_THAT(Ok("PROGRAM -?"), Not(HasSubstr("-b")));
+    Ok("TAKE");
+    EXPECT_EQ(Picture(*this), "black");
+}
+
+TEST_F(Matrix, EachOutputHasItsOwnSource)
+{
+    const auto pictures = [this] { return Picture(*this, "preview") + ", " + Picture(*this, "program"); };
+    Ok("OUTMODE -m 3");
+    Ok("PIPISEL -p 1 -i 1");
+    EXPECT_EQ(pictures(), "input 6, input 5");
+    Ok("TAKE");
+    EXPECT_EQ(pictures(), "input 1, input 5");
+
+    // A window's own input does not cancel what waits.
+    for (const char* line : {"PIPISEL -p 2 -i 6", "PIPISEL -p 2 -i 5", "TAKE"})
+        Ok(line);
+    EXPECT_EQ(pictures(), "input 1, input 6");
+
+    Ok("SAVE");
+    PowerCycle();
+    EXPECT_EQ(pictures(), "input 1, input 6");
+    Ok("AUTOTAKE -m 1");
+    Ok("PIPISEL -p 0 -i 5");
+    EXPECT_EQ(pictures(), "input 5, input 5");
+}
+
+} // namespace
