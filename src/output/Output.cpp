@@ -4,9 +4,9 @@
 #include "board/Si5324Driver.h"
 #include "cmd/Command.h"
 #include "devices/GF9450.h"
+#include "input/InputManager.h"
 #include "output/GammaTable.h"
 #include "output/OutputHandlersGeneric.h"
-#include "output/Switcher.h"
 #include "settings/OutputSettings.h"
 #include "settings/SystemSetting.h"
 #include "settings/tag_util.h"
@@ -125,7 +125,7 @@ int Output::SetTestPatternMode(int mode)
 {
     m_pSettings->SetTestPatternMode(mode);
     m_testPatternMode = mode;
-    UpdateOutputBlanking(); // a pattern hides the protected picture, so it need not be blanked
+    InputManager::UpdateHDCP(false); // a pattern hides the protected picture, so it need not be blanked
     return ShowTestPattern();
 }
 

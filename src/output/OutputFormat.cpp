@@ -10,7 +10,6 @@
 #include "inputvideo/InputSettingsIF.h"
 #include "inputvideo/ResourceManager.h"
 #include "output/OutputManager.h"
-#include "output/Switcher.h"
 #include "output/logo.h"
 #include "settings/OutputSettings.h"
 #include "settings/SystemSetting.h"
@@ -93,7 +92,7 @@ void Output::RecallProgramSide()
     const ResourceManager* resources = GetResourceManager();
     inputs->GetPreviewInput()->RecallSettings(resources->GetPreviewVXPPort(), true);
     inputs->GetProgramInput()->RecallSettings(resources->GetProgramVXPPort(), true);
-    if (GetFPGA()->PreviewMezzInstalled() && PreviewShowsProgram())
+    if (GetFPGA()->PreviewMezzInstalled() && GetSystemSettings()->PreviewShowsProgram())
         inputs->SetupMezzInputWithProgOutput();
 }
 
@@ -105,12 +104,13 @@ void Output::SetupPreviewSide()
 
     const InputSettingsIF* live = GetInputSettingsIF();
     const eDest_tag dest = GetResourceManager()->GetPreviewVXPPort();
-    const float sourceAspect = PreviewShowsProgram() ? GetOutputManager()->GetGeometry(eOutputKey::Program).aspect
-                                                     : live->GetAspectRatio(dest);
+    const float sourceAspect = GetSystemSettings()->PreviewShowsProgram()
+                                   ? GetOutputManager()->GetGeometry(eOutputKey::Program).aspect
+                                   : live->GetAspectRatio(dest);
     const OutputGeometry own = GetGeometry();
     GetGF9450(kMezzVXP)->SetOWin(kMezzPort, sourceAspect, own.width, own.height, 0, 0, own.width, own.height,
                                  live->GetInputFillMode(dest));
-    if (!PreviewShowsProgram())
+    if (!GetSystemSettings()->PreviewShowsProgram())
         UpdateMezzInputTimingForAspectRatioBugFix();
 }
 

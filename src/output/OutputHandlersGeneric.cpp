@@ -7,7 +7,6 @@
 #include "inputvideo/ResourceManager.h"
 #include "output/Output.h"
 #include "output/PipManager.h"
-#include "output/Switcher.h"
 #include "settings/SystemSetting.h"
 #include "video/FormatOptions.h"
 #include "video/SDI.h"
@@ -79,7 +78,7 @@ private:
                 else
                     getPipManager()->updatePipOutline(pip);
             }
-        } else if (program == PreviewShowsProgram()) {
+        } else if (program == GetSystemSettings()->PreviewShowsProgram()) {
             fpga->FadeToBlackOnOutput(kPreviewOutput, cover, 1, false);
         }
     }

@@ -9,7 +9,6 @@
 #include "inputvideo/ResourceManager.h"
 #include "output/OutputManager.h"
 #include "output/PipFades.h"
-#include "output/Switcher.h"
 #include "platform/Clock.h"
 #include "settings/SystemSetting.h"
 
@@ -75,7 +74,7 @@ void PipManager::setupMatrixOutputDisplayMode(eOutMode previous)
 {
     setCommonFullScreen_MatrixDefaults();
     RestoreLayersAfter(previous);
-    UpdateOutputBlanking();
+    InputManager::UpdateHDCP(false);
 }
 
 void PipManager::setCommonFullScreen_MatrixDefaults()
@@ -91,7 +90,7 @@ void PipManager::setupPipOutputDisplayMode(bool byUser)
 {
     MovePreviewToDestinationA();
     followRouting();
-    UpdateOutputBlanking();
+    InputManager::UpdateHDCP(false);
     dropPendedSourcesAndGeometry();
 
     if (ownInput(ePipSelect::Pip1) == kLogoInput || ownInput(ePipSelect::Pip2) == kLogoInput) {

@@ -28,8 +28,6 @@ public:
 
     explicit PIP(ePipSelect number);
 
-    ePipSelect getNumber() const { return m_number; }
-
     int getActiveSource() const { return m_activeSource; }
     void setActiveSource(int input) { m_activeSource = input; }
     eDest_tag getDest() const { return m_dest; }

@@ -105,6 +105,7 @@ public:
     bool TakesAutomatically() const { return m_AutoTakeMode || IsExecutiveMode(); }
     bool IsFullScreenMode() const { return m_OutMode == eOutMode::FullScreen; }
     bool IsPipMode() const { return m_OutMode == eOutMode::Pip; }
+    bool PreviewShowsProgram() const { return m_PreviewSource == ePreviewSource::Program; }
 
     std::string GetIPAddress() const { return m_IPAddress.Get(); }
     void SetIPAddress(const std::string& address) { m_IPAddress.Set(address); }

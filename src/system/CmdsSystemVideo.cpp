@@ -13,7 +13,6 @@
 #include "inputvideo/InputVideo.h"
 #include "inputvideo/ResourceManager.h"
 #include "output/OutputManager.h"
-#include "output/Switcher.h"
 #include "output/logo.h"
 #include "settings/SystemSetting.h"
 #include "system/CommandForms.h"
@@ -208,7 +207,7 @@ int CmdsSystem::HandleOSRC(Command* cmd)
         ShowProgramOnMezzanine();
     else
         ShowPreviewOnMezzanine();
-    UpdateOutputBlanking();
+    InputManager::UpdateHDCP(false);
     return cmd->Reply(eSUCCESS);
 }
 
