@@ -158,7 +158,7 @@ int CmdsSystem::HandleSERIAL(Command* cmd)
     if (!anyAccepted)
         return cmd->Reply(eERR_FAILED);
 
-    // The system starts the daemon again, which then asks for the new values.
+    // The system then starts the daemon again, with the new values.
     RunProgram({{"killall", GetProductSettings()->serialDaemon}});
     return cmd->Reply(eSUCCESS);
 }

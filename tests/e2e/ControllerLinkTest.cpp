@@ -1,8 +1,7 @@
+#include "support/ConfigPacket.h"
 #include "support/UnitTest.h"
 
 #include <gmock/gmock.h>
-
-#include <bit>
 
 using testing::HasSubstr;
 
@@ -165,28 +164,6 @@ TEST_F(ControllerLink, AControllerThatDoesNotReadHoldsUpNobodyElse)
     EXPECT_TRUE(Eventually([&] { return Field(Ok("UNITID -?"), "-i") == "3"; }));
 }
 
-/// A DVI source of 1024x768 at 60 Hz.
-std::string ConfigurationPacket()
-{
-    std::string record(174, '\0');
-    const auto put = [&record](size_t offset, uint32_t value, size_t size) {
-        for (size_t i = 0; i < size; ++i)
-            record[offset + i] = static_cast<char>(value >> (8 * i));
-    };
-    put(2, 3, 1); // version
-    put(5, 6, 1); // source type
-    record.replace(22, 12, "1024x768 @60");
-    record.replace(70, 2, "NN");
-    record[76] = 'P';
-    for (const auto& [offset, count] :
-         {std::pair(46, 136), {48, 1024}, {50, 24}, {52, 1344}, {58, 6}, {60, 768}, {62, 3}, {64, 806}})
-        put(offset, count, 2);
-    for (const auto& [offset, value] :
-         {std::pair(18, 1.333F), {54, 60.0F}, {72, 1.333F}, {115, 100.0F}, {119, 100.0F}, {129, 100.0F}})
-        put(offset, std::bit_cast<uint32_t>(value), 4);
-    return std::string("\x01\xAF\0\0\0\x06", 6) + record + "..";
-}
-
 TEST_F(ControllerLink, DownloadsAConfiguration)
 {
     EXPECT_EQ(Ok("ICLIST"), "There are no saved input configurations.\nICLIST -e 0\n");
@@ -200,12 +177,12 @@ TEST_F(ControllerLink, DownloadsAConfiguration)
 
     // As much as the collector takes, and no start byte; then a part of a packet, for which it waits in vain.
     EXPECT_EQ(download(std::string(210, 'x')), "ICDL -e -9996\n");
-    const std::string packet = ConfigurationPacket();
+    const std::string packet = ConfigPacket().Bytes();
     EXPECT_THAT(download(packet.substr(0, 100)), testing::StartsWith(kAcknowledge + kAcknowledge + "ICDL -e -"));
 
     EXPECT_EQ(download("noise" + packet), kAcknowledge + "ICDL -e 0\n");
     EXPECT_EQ(Ok("ICLIST"), "Saved Input Configurations\n\nFile    Type      Format\n"
-                            "====    ======    ====================\n 17     DVI       1024x768 @60\nICLIST -e 0\n");
+                            "====    ======    ====================\n 17     Analog    1024x768 @60\nICLIST -e 0\n");
 
     DeleteFile("/var/mxr/xml/input/InputSettings17.xml");
     EXPECT_EQ(Status("ICLIST"), -9999);
