@@ -1,0 +1,149 @@
+// What reaches the video chips of a whole unit.
+
+#include "common/SysErrors.h"
+#include "support/Transcript.h"
+
+#include <gmock/gmock.h>
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+constexpr const char* kFirmware = "/var/mxr/bin/Device5.bin";
+
+class VideoChips : public Unit502 {
+protected:
+    void PutFirmwareOfNovember()
+    {
+        std::string image = FileText(kFirmware);
+        image[42] = 11;
+        PutFile(kFirmware, image);
+    }
+
+    /// The line of `vxp main` for these gains and offsets on the port that has the preview.
+    std::string PreviewLevels(const std::string& levels)
+    {
+        const bool programOnLayer0 = Bench("output program").at(1).find(" up ") != std::string::npos;
+        return std::string(programOnLayer0 ? "port 1" : "port 0") + " picture-level " + levels + " 1023 1023 1023";
+    }
+};
+
+TEST_F(VideoChips, NewFirmwareIsLoadedIntoBothProcessorsOnce)
+{
+    EXPECT_THAT(Output(), Not(HasSubstr("Load to Flash")));
+    PutFirmwareOfNovember();
+    PowerCycle();
+    for (const std::string processor : {"main", "mezz"})
+        EXPECT_THAT(Bench("vxp " + processor), testing::IsSupersetOf({"mode main", "date 2011-11-14 09:26:53"}));
+    EXPECT_THAT(Ask("VER"), HasSubstr("Nov 14"));
+
+    Bench("plug 5 dvi 1280x720p @60");
+    PutOnAir(*this, 5);
+    EXPECT_EQ(Picture(*this), "input 5");
+
+    const size_t before = Output().size();
+    PowerCycle();
+    EXPECT_THAT(Output().substr(before), Not(HasSubstr("Load to Flash")));
+}
+
+TEST_F(VideoChips, AUnitWhoseFlashFailsItsVerificationStillSwitches)
+{
+    PutFirmwareOfNovember();
+    Bench("fault flash on");
+    PowerCycle();
+    EXPECT_THAT(Output(), HasSubstr("Verify and load firmware of VXP FAILED!!"));
+
+    Bench("plug 5 dvi 1280x720p @60");
+    Ok("ISEL -i 5");
+    EXPECT_EQ(Picture(*this, "preview"), "input 5");
+}
+
+TEST_F(VideoChips, EachKindOfSourceComesThroughItsOwnChip)
+{
+    const struct {
+        std::string input;
+        const char* source;
+        const char* timing;
+        const char* scan;
+    } cases[] = {
+        {"2", "rgb 1024x768 @60", "VTotal = 806 ", "= P"},
+        {"3", "cvbs PAL (576i)", "HTotal = 864   VTotal = 625 ", "= I"},
+        {"5", "dvi 1280x720p @60", "HTotal = 1650   VTotal = 750 ", "= P"},
+        {"9", "sdi 1920x1080i @60", "HTotal = 2200   VTotal = 1125 ", "= I"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.source);
+        Bench("plug " + each.input + " " + each.source);
+        Ok("ISEL -i " + each.input);
+        EXPECT_EQ(Picture(*this, "preview"), "input " + each.input);
+        EXPECT_THAT(Ok("ITIMING -p 0"), testing::AllOf(HasSubstr(each.timing), HasSubstr(each.scan)));
+        Ok("TAKE");
+        EXPECT_EQ(Picture(*this), "input " + each.input);
+    }
+}
+
+TEST_F(VideoChips, AnAdjustmentOfThePreviewIsRepeatedOnTheMezzanine)
+{
+    Bench("plug 5 dvi 1024x768 @60");
+    Ok("ISEL -i 5");
+    Ok("IBRT -i 5 -b 125");
+    Ok("IRCNT -i 5 -r -25");
+    const std::string rgb = "1024 1365 1365 256 256 256";
+    EXPECT_THAT(Bench("vxp main"), Contains(PreviewLevels(rgb)));
+    EXPECT_THAT(Bench("vxp mezz"), Contains("port 0 picture-level " + rgb + " 1023 1023 1023"));
+
+    // On program it is not.
+    Ok("TAKE");
+    Ok("IBRT -i 5 -b 90");
+    EXPECT_THAT(Bench("vxp mezz"), Not(Contains(HasSubstr(" 1946 "))));
+    EXPECT_THAT(Bench("vxp main"), Contains(HasSubstr(" 1946 1946 1946 ")));
+
+    Bench("plug 9 sdi NTSC (480i)");
+    Ok("ISEL -i 9");
+    Ok("ICNT -i 9 -c 125");
+    EXPECT_THAT(Bench("vxp main"), Contains(PreviewLevels("1588 1588 1588 0 0 0")));
+}
+
+TEST_F(VideoChips, TheMezzanineDoesNotHideTheMainProcessorsFailure)
+{
+    Bench("plug 5 dvi 1024x768 @60");
+    Ok("ISEL -i 5");
+    Ok("DT -a 0");
+    EXPECT_EQ(Status("IBRT -i 5 -b 125"), eERR_INVALID_RESPONSE);
+    EXPECT_THAT(Bench("vxp mezz"), Contains(HasSubstr("port 0 picture-level 1365 ")));
+}
+
+TEST_F(VideoChips, HueAndSaturationArriveInTheDecoder)
+{
+    Bench("plug 3 cvbs NTSC (480i)");
+    Ok("ISEL -i 3");
+    Ok("IHUE -i 3 -h -45");
+    Ok("ISAT -i 3 -s 150");
+
+    // The program has path A.
+    EXPECT_THAT(Ok("IR -a 42 -r B -c 1"), HasSubstr("C0"));
+    EXPECT_THAT(Ok("IR -a 42 -r E3 -c 2"), testing::ContainsRegex("C0.*C0"));
+}
+
+TEST_F(VideoChips, ACalibrationOutlastsARestartOnceItIsSaved)
+{
+    Ok("CALMODE -m 1");
+    const std::string defaults = Ok("RGBCAL -d 1 -p");
+    EXPECT_EQ(Status("RGBCAL -d 1 -c"), eERR_FAILED);
+    EXPECT_EQ(Ok("RGBCAL -d 1 -p"), defaults);
+
+    // A new unit has input 1 on program and on preview, so it goes through both paths.
+    Bench("plug 1 rgb 1024x768 @60");
+    Ok("RGBCAL -d 1 -c");
+    Ok("RGBCAL -d 2 -c");
+    Ok("RGBCAL -d 1 -s");
+    EXPECT_THAT(Ok("RGBCAL -d 2 -p"), HasSubstr("AD B Gain 317"));
+
+    PowerCycle();
+    EXPECT_THAT(Ok("RGBCAL -d 1 -p"), testing::AllOf(HasSubstr("AD R Offset 250"), HasSubstr("AD B Gain 312")));
+    EXPECT_EQ(Ok("RGBCAL -d 2 -p"), defaults);
+}
+
+} // namespace
