@@ -331,6 +331,8 @@ private:
     }
 
     // InputPicture.cpp
+    template <typename T, typename Apply>
+    int Adjust(T tag_sInputSettings::*field, Apply apply, T value, eDest_tag dest);
     int UpdateColorSettings(eColorSpace colorSpace, eDest_tag dest);
     bool HasSyncOnGreen(eInputTypes type, eDest_tag dest) const;
 

@@ -11,82 +11,85 @@
 #include "inputvideo/ResourceManager.h"
 #include "settings/SystemSetting.h"
 
+#include <type_traits>
+
+template <typename T, typename Apply>
+int Input::Adjust(T tag_sInputSettings::*field, Apply apply, T value, eDest_tag dest)
+{
+    Store(field, value, dest);
+    if (!Drives(dest))
+        return eSUCCESS;
+
+    // Only what goes to a video processor asks whether the main one is meant.
+    if constexpr (std::is_invocable_v<Apply, InputVideo&, T, eDest_tag, bool>)
+        return (*m_pInputVideo.*apply)(value, dest, true);
+    else
+        return (*m_pInputVideo.*apply)(value, dest);
+}
+
 int Input::SetBrightness(float value, eDest_tag dest)
 {
-    Store(&tag_sInputSettings::Brightness, value, dest);
-    return Drives(dest) ? m_pInputVideo->SetBrightness(value, dest, true) : eSUCCESS;
+    return Adjust(&tag_sInputSettings::Brightness, &InputVideo::SetBrightness, value, dest);
 }
 
 int Input::SetBrightnessRed(float value, eDest_tag dest)
 {
-    Store(&tag_sInputSettings::BrightnessRed, value, dest);
-    return Drives(dest) ? m_pInputVideo->SetBrightnessRed(value, dest, true) : eSUCCESS;
+    return Adjust(&tag_sInputSettings::BrightnessRed, &InputVideo::SetBrightnessRed, value, dest);
 }
 
 int Input::SetBrightnessGreen(float value, eDest_tag dest)
 {
-    Store(&tag_sInputSettings::BrightnessGreen, value, dest);
-    return Drives(dest) ? m_pInputVideo->SetBrightnessGreen(value, dest, true) : eSUCCESS;
+    return Adjust(&tag_sInputSettings::BrightnessGreen, &InputVideo::SetBrightnessGreen, value, dest);
 }
 
 int Input::SetBrightnessBlue(float value, eDest_tag dest)
 {
-    Store(&tag_sInputSettings::BrightnessBlue, value, dest);
-    return Drives(dest) ? m_pInputVideo->SetBrightnessBlue(value, dest, true) : eSUCCESS;
+    return Adjust(&tag_sInputSettings::BrightnessBlue, &InputVideo::SetBrightnessBlue, value, dest);
 }
 
 int Input::SetContrast(float value, eDest_tag dest)
 {
-    Store(&tag_sInputSettings::Contrast, value, dest);
-    return Drives(dest) ? m_pInputVideo->SetContrast(value, dest, true) : eSUCCESS;
+    return Adjust(&tag_sInputSettings::Contrast, &InputVideo::SetContrast, value, dest);
 }
 
 int Input::SetContrastRed(float value, eDest_tag dest)
 {
-    Store(&tag_sInputSettings::ContrastRed, value, dest);
-    return Drives(dest) ? m_pInputVideo->SetContrastRed(value, dest, true) : eSUCCESS;
+    return Adjust(&tag_sInputSettings::ContrastRed, &InputVideo::SetContrastRed, value, dest);
 }
 
 int Input::SetContrastGreen(float value, eDest_tag dest)
 {
-    Store(&tag_sInputSettings::ContrastGreen, value, dest);
-    return Drives(dest) ? m_pInputVideo->SetContrastGreen(value, dest, true) : eSUCCESS;
+    return Adjust(&tag_sInputSettings::ContrastGreen, &InputVideo::SetContrastGreen, value, dest);
 }
 
 int Input::SetContrastBlue(float value, eDest_tag dest)
 {
-    Store(&tag_sInputSettings::ContrastBlue, value, dest);
-    return Drives(dest) ? m_pInputVideo->SetContrastBlue(value, dest, true) : eSUCCESS;
+    return Adjust(&tag_sInputSettings::ContrastBlue, &InputVideo::SetContrastBlue, value, dest);
 }
 
 int Input::SetHue(int value, eDest_tag dest)
 {
-    Store(&tag_sInputSettings::Hue, value, dest);
-    return Drives(dest) ? m_pInputVideo->SetHue(value, dest) : eSUCCESS;
+    return Adjust(&tag_sInputSettings::Hue, &InputVideo::SetHue, value, dest);
 }
 
 int Input::SetSaturation(int value, eDest_tag dest)
 {
-    Store(&tag_sInputSettings::Saturation, value, dest);
-    return Drives(dest) ? m_pInputVideo->SetSaturation(value, dest, true) : eSUCCESS;
+    return Adjust(&tag_sInputSettings::Saturation, &InputVideo::SetSaturation, value, dest);
 }
 
 int Input::SetSyncType(int syncType, eDest_tag dest)
 {
-    Store(&tag_sInputSettings::SyncType, syncType, dest);
-    return Drives(dest) ? m_pInputVideo->SetSyncType(syncType, dest) : eSUCCESS;
+    return Adjust(&tag_sInputSettings::SyncType, &InputVideo::SetSyncType, syncType, dest);
 }
 
 int Input::SetSyncSlice(int threshold, eDest_tag dest)
 {
-    Store(&tag_sInputSettings::SyncSlice, threshold, dest);
-    return Drives(dest) ? m_pInputVideo->SetSyncSlice(threshold, dest) : eSUCCESS;
+    return Adjust(&tag_sInputSettings::SyncSlice, &InputVideo::SetSyncSlice, threshold, dest);
 }
 
 int Input::SetPullDownCompMode(int mode, eDest_tag dest)
 {
-    Store(&tag_sInputSettings::PCompMode, mode, dest);
-    return Drives(dest) ? m_pInputVideo->SetPullDownCompMode(mode, dest, true) : eSUCCESS;
+    return Adjust(&tag_sInputSettings::PCompMode, &InputVideo::SetPullDownCompMode, mode, dest);
 }
 
 int Input::SetColorSpace(eColorSpace colorSpace, eDest_tag dest)
