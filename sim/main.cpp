@@ -8,23 +8,31 @@
 
 #include <cstdio>
 #include <fstream>
+#include <netinet/in.h>
 
 namespace {
 
 constexpr int kExitBadUsage = 2;
 
+/// Binds without listening: a client that is waiting for the unit must not be let in and then dropped.
+bool IsFree(int port)
+{
+    const Descriptor probe(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const int on = 1;
+    setsockopt(probe.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    return bind(probe.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
 /// Throws when another program has one of the unit's ports. A unit that has just been killed gets a moment to let go.
 void CheckPortsAreFree()
 {
     const RealClock::time_point deadline = RealClock::now() + 1s;
-    for (;;) {
-        try {
-            const VSocketServer console(kConsolePort, 1);
-            const VSocketServer debug(kDebugPort, 1);
-            return;
-        } catch (const VSocketException&) {
+    for (const int unitPort : {kConsolePort, kDebugPort}) {
+        const int port = GetPlatform().ListenEndpoint(unitPort).port;
+        while (!IsFree(port)) {
             if (RealClock::now() > deadline)
-                throw;
+                throw std::runtime_error(StringPrintf("cannot listen on port %d: try another --port-offset", port));
             SleepRealTime(10ms);
         }
     }
