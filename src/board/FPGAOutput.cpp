@@ -210,12 +210,15 @@ int FPGA::FadeToBlackOnOutput(int output, bool toBlack, int frames, bool wait)
     if (!wait)
         return eSUCCESS;
 
-    const auto arrived = [&](const Stage& stage) {
-        return IsBitSet(stage.fader + kFadeStatus, toBlack ? kAtBlack : kAtPicture);
-    };
+    // A stage counts as done until it says otherwise: a dead bus must not hold up the command for the whole wait.
+    bool programDone = true;
+    bool previewDone = true;
+    const int arrived = toBlack ? kAtBlack : kAtPicture;
     for (int poll = 0; poll < fpga::TransitionPolls(frames); ++poll) {
-        const bool programDone = !program || arrived(kProgramStage);
-        const bool previewDone = !preview || !PreviewMezzInstalled() || arrived(kPreviewStage);
+        if (program)
+            ReadFlag(kProgramStage.fader + kFadeStatus, arrived, &programDone);
+        if (preview && PreviewMezzInstalled())
+            ReadFlag(kPreviewStage.fader + kFadeStatus, arrived, &previewDone);
         if (programDone && previewDone)
             return eSUCCESS;
         TimeDelay_ms(fpga::kTransitionPollMs);

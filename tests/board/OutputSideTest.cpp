@@ -70,6 +70,11 @@ TEST_F(FullBoard, AFadeWaitsForItsStagesButNotForEver)
     EXPECT_EQ(Fpga().FadeToBlackOnOutput(kBothOutputs, true, 30, true), eSUCCESS);
     EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("FPGA::FadeToBlackOnOutput to 1 timed out\n"));
     EXPECT_EQ(ReadsOf(0x1304), 60);
+
+    Bench("fault spi on");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Fpga().FadeToBlackOnOutput(kProgramOutput, true, 30, true), eSUCCESS);
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::Not(HasSubstr("timed out")));
 }
 
 TEST_F(SmallBoard, AFadeOfBothOutputsDoesNotWaitForTheMissingOne)
