@@ -82,7 +82,7 @@ void HDCP::SetTransInProgress(bool inProgress)
 {
     // Waits for a decision that the thread has begun, which could otherwise replace the transition's own.
     const MutexGuard guard(m_mutex);
-    m_transitionInProgress = inProgress;
+    m_transitionsInProgress += inProgress ? 1 : -1;
 }
 
 void HDCP::UpdateHDCP(int previewInput, eInputTypes previewType, int programInput, eInputTypes programType, bool take)
@@ -106,7 +106,7 @@ void HDCP::EntryPoint()
 void HDCP::FollowSettings()
 {
     const MutexGuard guard(m_mutex);
-    if (m_transitionInProgress)
+    if (m_transitionsInProgress > 0)
         return;
 
     const SystemSetting& settings = *GetSystemSettings();

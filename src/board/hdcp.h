@@ -22,7 +22,8 @@ public:
     /// Until then nothing is decided or written.
     void SetInitializationComplete(bool complete) { m_initializationComplete = complete; }
 
-    /// Keeps the thread's decisions out while the settings do not tell what is on air. See HDCPTransition.
+    /// Keeps the thread's decisions out while the settings do not tell what is on air. The calls come in pairs,
+    /// which may nest: a change of the display mode makes takes of its own. See HDCPTransition.
     void SetTransInProgress(bool inProgress);
 
     /// `take`: the preview input is about to appear on the program output of the full-screen mode.
@@ -43,8 +44,8 @@ private:
 
     std::atomic<bool> m_initializationComplete = false;
     GenericMUTEX m_mutex{"HDCP"};
-    bool m_transitionInProgress = false; ///< under m_mutex
-    uint16_t m_lastSeenStatus = 0;       ///< the thread's own
+    int m_transitionsInProgress = 0; ///< under m_mutex
+    uint16_t m_lastSeenStatus = 0;   ///< the thread's own
     VThread m_thread;
 };
 

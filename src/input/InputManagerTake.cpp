@@ -96,8 +96,10 @@ int InputManager::takeFullScreenMode(bool fast)
         RestoreFlatFrameMode();
         TimeDelay_ms(kSwapPauseMs);
         SetupPreview();
+
+        // Until this has swapped the stored inputs, the HDCP monitor would unblank the new program input.
+        SetupPreviewPost();
     }
-    SetupPreviewPost();
 
     if (m_icrecPreviewAfterTake) {
         Input& preview = *GetPreviewInput();
