@@ -1,4 +1,5 @@
-// The unit watching its own hardware: the self-tests' verdicts, HDCP blanking and the overheat warning.
+// The unit watching its own hardware: the self-tests' verdicts, the EDID memories, HDCP blanking, the fan and the
+// overheat warning.
 
 #include "support/Transcript.h"
 #include "util/Text.h"
@@ -104,6 +105,18 @@ TEST_F(Unit502With3G, DiagFailsOnExactlyTheLinesOfAFault)
     }
 }
 
+TEST_F(Unit502With3G, AnEdidKeepsItsFormatNameOverAPowerCut)
+{
+    // Its totals give 72.19 Hz, which no rate of the format table matches.
+    Ok("EDID -i 5 -f \"800x600 @72\"");
+    const std::string memory = Bench("edid 5").front();
+    EXPECT_THAT(memory, HasSubstr("fc004d58522d3530322033470a")); // the name descriptor: "MXR-502 3G\n"
+
+    PowerCycle();
+    EXPECT_EQ(Field(Ok("EDID -i 5 -?"), "-f"), "800x600 @72");
+    EXPECT_EQ(Bench("edid 5").front(), memory);
+}
+
 TEST_F(Hdcp, AProtectedSourceReachesCompliantDisplaysOnly)
 {
     Bench("sink program plain");
@@ -133,6 +146,20 @@ TEST_F(Hdcp, ASourceThatStartsToEncryptOnAirIsBlanked)
     EXPECT_EQ(Picture(*this), "input 6");
     Bench("plug 6 dvi-hdcp 1280x720p @60");
     EXPECT_TRUE(ComesOnAir("blanked"));
+}
+
+TEST_F(Unit301, TheFanReturnsToTheTemperatureAfterAManualSpeed)
+{
+    const auto comesTo = [this](int drive) { return Eventually([&] { return ReadRegister(*this, 0x01FC) == drive; }); };
+
+    Bench("temp 40");
+    EXPECT_TRUE(comesTo(46));
+    Ok("FANCTRL -a 0 -s 80");
+    EXPECT_TRUE(comesTo(100));
+    Ok("FANCTRL -a 1 -s 1");
+    EXPECT_TRUE(comesTo(46));
+    Bench("temp 60");
+    EXPECT_TRUE(comesTo(125));
 }
 
 // TODO(Menu): enable
