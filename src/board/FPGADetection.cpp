@@ -4,6 +4,7 @@
 
 #include "board/FPGAMap.h"
 #include "board/StatusBits.h"
+#include "board/UnitIdentity.h"
 #include "devices/GS2961.h"
 #include "inputvideo/ResourceManager.h"
 #include "util/SysPrint.h"
@@ -30,16 +31,14 @@ constexpr eDecoderSignal kDecoderSignals[] = {eDecoderSignal::YPbPr, eDecoderSig
 /// By input, from kFirstDviInput.
 constexpr StatusBit kDigitalSync[] = {DVIA_Detected, DVIB_Detected, DVIC_Detected, DVID_Detected};
 
-constexpr int kLastDviInputOfSmallUnit = 6;
-
 bool HasDigitalSync(int input, uint16_t bits)
 {
     return IsDviInput(input) && kDigitalSync[input - kFirstDviInput](bits);
 }
 
-bool HasAnalogConnector(const FPGA& fpga, int input)
+bool HasAnalogConnector(int input)
 {
-    return HasAnalogPins(input) && (input <= kLastDviInputOfSmallUnit || fpga.MXR50X_Unit());
+    return HasAnalogPins(input) && input <= LastDviInput();
 }
 
 bool HSyncOnPath(ePath_tag path, uint16_t bits)
@@ -83,7 +82,7 @@ bool FPGA::SyncDetected(int input, eDest_tag dest)
         uint16_t standard = 0;
         return GetGS2961()->IsValidSDIFormatDetected(standard);
     }
-    return HasAnalogConnector(*this, input) && (HasDigitalSync(input, bits) || SyncOnAnalogPath(path, bits));
+    return HasAnalogConnector(input) && (HasDigitalSync(input, bits) || SyncOnAnalogPath(path, bits));
 }
 
 bool FPGA::IsAnalogSOGDetected(int input, eInputTypes type, eDest_tag dest)
@@ -93,7 +92,7 @@ bool FPGA::IsAnalogSOGDetected(int input, eInputTypes type, eDest_tag dest)
 
     const ePath_tag path = GetResourceManager()->GetPath(input, dest);
     uint16_t bits = 0;
-    if (Read(kSyncStatus, &bits) != eSUCCESS || !HasAnalogConnector(*this, input))
+    if (Read(kSyncStatus, &bits) != eSUCCESS || !HasAnalogConnector(input))
         return false;
     return (!IsDviInput(input) || type == eInputTypes::RGB) && SogOnAnalogPath(path, bits);
 }

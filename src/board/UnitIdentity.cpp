@@ -11,3 +11,9 @@ bool IsMXR_30X()
 {
     return !GetFPGA()->MXR50X_Unit();
 }
+
+int LastDviInput()
+{
+    constexpr int kLastDviInputOfSmallUnit = 6;
+    return IsMXR_30X() ? kLastDviInputOfSmallUnit : kLastDviInput;
+}

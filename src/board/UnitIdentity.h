@@ -9,3 +9,6 @@ std::string GetSystemName();
 
 /// The small family: no inputs 7 and 8, no preview output.
 bool IsMXR_30X();
+
+/// The last DVI-I input that this unit has.
+int LastDviInput();

@@ -3,6 +3,7 @@
 #include "input/InputManager.h"
 
 #include "board/FPGA.h"
+#include "board/UnitIdentity.h"
 #include "board/hdcp.h"
 #include "cmd/Command.h"
 #include "input/Input.h"
@@ -15,8 +16,6 @@
 #include "util/Text.h"
 
 namespace {
-
-constexpr int kLastDviInputOfSmallUnit = 6;
 
 /// The option -f of ISEL and PREVIEW. Without it the input goes back to its mapped configuration, which the match of a
 /// source to another saved one may have replaced.
@@ -86,7 +85,7 @@ int InputManager::ForwardToInput(Command* cmd)
     if (cmd->GetCommand() == eCMD_IAVAIL)
         return named ? GetInput(input)->ProcessCmd(cmd) : cmd->Reply(eERR_FAILED);
 
-    const bool fitted = GetFPGA()->MXR50X_Unit() || !IsDviInput(input) || input <= kLastDviInputOfSmallUnit;
+    const bool fitted = !IsDviInput(input) || input <= LastDviInput();
     return named && fitted ? GetInput(input)->ProcessCmd(cmd) : cmd->Reply(eERR_OUT_OF_RANGE);
 }
 
@@ -212,8 +211,7 @@ int InputManager::HandleIDVISTAT(Command* cmd)
 {
     if (!cmd->IsQuery())
         return cmd->Reply(eERR_FAILED);
-    const int lastInput = GetFPGA()->MXR50X_Unit() ? kLastDviInput : kLastDviInputOfSmallUnit;
-    return cmd->Reply(eSUCCESS, " -i %d", lastInput - kFirstDviInput + 1);
+    return cmd->Reply(eSUCCESS, " -i %d", LastDviInput() - kFirstDviInput + 1);
 }
 
 int InputManager::HandleIAUTOACQ(Command* cmd)

@@ -11,12 +11,6 @@
 namespace {
 
 constexpr int kAllEdids = 0;
-constexpr int kLastEdidOfSmallUnit = 6;
-
-int LastEdid()
-{
-    return IsMXR_30X() ? kLastEdidOfSmallUnit : kEdidChannelCount;
-}
 
 /// The first DVI-I input answers for all.
 const EDID* EdidToReport(int edid)
@@ -32,7 +26,7 @@ int ChangeEdids(int edid, int first, Change change)
         return change(edid);
 
     int lastFailure = eSUCCESS;
-    for (int channel = first; channel <= LastEdid(); ++channel) {
+    for (int channel = first; channel <= LastDviInput(); ++channel) {
         if (const int status = change(channel); status < 0)
             lastFailure = status;
     }
@@ -44,7 +38,7 @@ int ChangeEdids(int edid, int first, Change change)
 int InputManager::HandleEDID(Command* cmd)
 {
     int edid = 0;
-    if (!cmd->GetInt('i', edid, kAllEdids, LastEdid()))
+    if (!cmd->GetInt('i', edid, kAllEdids, LastDviInput()))
         return cmd->Reply(eERR_NOT_APPLICABLE);
 
     if (cmd->IsQuery()) {
@@ -75,7 +69,7 @@ int InputManager::HandleEDIDType(Command* cmd)
     constexpr int kDigital = ToInt(tag_eEdidInputType::Digital);
 
     int edid = 0;
-    if (!cmd->GetInt('i', edid, kAllEdids, LastEdid()))
+    if (!cmd->GetInt('i', edid, kAllEdids, LastDviInput()))
         return cmd->Reply(eERR_NOT_APPLICABLE);
     const bool switchable = edid == kAllEdids || IsDviInput(edid);
 

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kLastDviInputOfSmallUnit = 6;
 constexpr int kAllDviInputs = 0;
 constexpr int kMaxColorValue = 255;
 constexpr int kMezzInputPort = 0;
@@ -33,11 +32,6 @@ constexpr ValueOption kBackgroundOption = {'b', ToInt(eBackground::Black), ToInt
 constexpr ValueOption kConfigOption = {'f', 1, kInputConfigCount};
 constexpr ValueOption kPreviewSourceOption = {'s', ToInt(ePreviewSource::Preview), ToInt(ePreviewSource::Program)};
 constexpr ValueOption kEqualizationOption = {'c', 0, 15};
-
-int LastDviInput()
-{
-    return IsMXR_30X() ? kLastDviInputOfSmallUnit : kLastDviInput;
-}
 
 bool IsLogoBackgroundAvailable()
 {
