@@ -2,9 +2,15 @@
 
 #include "Menu/sysif/MenuSystem.h"
 
+#include <memory>
 #include <string>
 
+namespace sysif {
+struct UnitMirror;
+}
+
 /// Turns the menu's operations into command lines, and keeps the menu's selections and what it has learned of the unit.
+/// What each operation means for each id is in the tables that ItemRule.h lists.
 class SysInterface : public MenuSystem {
 public:
     /// Connects to the console port, over which lists are fetched, and reads the unit's state. Throws
@@ -15,12 +21,11 @@ public:
     bool Cmd(eSysCmdType op, MenuId id, MenuData data = {}) override;
     bool FollowAdjustedInput() override;
 
-    bool PreviewMezzIsPresent() const override { return m_PreviewMezzPresent; }
-    bool DVIFlexCableIsPresent() const override { return m_DviFlexCablePresent; }
-    bool Output3GSDIIsPresent() const override { return m_Output3GSdiPresent; }
+    bool PreviewMezzIsPresent() const override;
+    bool DVIFlexCableIsPresent() const override;
+    bool Output3GSDIIsPresent() const override;
 
 private:
-    bool m_PreviewMezzPresent = false;
-    bool m_DviFlexCablePresent = false;
-    bool m_Output3GSdiPresent = false;
+    std::unique_ptr<sysif::UnitMirror> m_unit;
+    int m_followedInput; ///< the adjusted input as the menu last heard of it; many operations change the mirror's
 };
