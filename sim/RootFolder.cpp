@@ -1,6 +1,7 @@
 #include "sim/RootFolder.h"
 
 #include "platform/Descriptor.h"
+#include "sim/chips/VxpFirmware.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -57,6 +58,7 @@ void RootFolder::LayDownFactoryImage() const
     fs::remove_all(staging);
     fs::create_directories(staging);
     fs::copy(image / "var/mxr", staging, fs::copy_options::recursive);
+    WriteFirmwareFiles(staging + "/bin");
     fs::rename(staging, HostPath("/var/mxr"));
 }
 

@@ -1,7 +1,5 @@
 #include "sim/chips/Chips.h"
 
-#include "sim/chips/VxpFirmware.h"
-
 namespace sim {
 
 namespace {
@@ -27,9 +25,6 @@ Chips::Chips(Machine& machine, Board& board)
       m_averages(machine, board, m_converters), m_decoders{{{board, 0}, {board, 1}}},
       m_view(machine.options, board, m_mainProcessor, m_mezzanineProcessor)
 {
-    if (machine.root.IsNew())
-        WriteFirmwareFiles(machine.root);
-
     machine.bench.Add("vxp", [this, &machine, &board](BenchRequest& request) {
         const bool mezzanine = AsksForMezzanine(request, machine.options, "main", "mezz");
         const VLock lock(board.Mutex());

@@ -1,5 +1,7 @@
 #include "sim/chips/VxpFirmware.h"
 
+#include "sim/RootFolder.h"
+
 #include <algorithm>
 #include <array>
 #include <random>
@@ -31,10 +33,10 @@ std::string FactoryFirmware()
     return image;
 }
 
-void WriteFirmwareFiles(const RootFolder& root)
+void WriteFirmwareFiles(const std::string& hostFolder)
 {
-    WriteHostFile(root.HostPath("/var/mxr/bin/Device5.bin"), FactoryFirmware());
-    WriteHostFile(root.HostPath("/var/mxr/bin/GF9450_CFI_DRIVER.BIN"), Noise(kFlashDriverSize));
+    WriteHostFile(hostFolder + "/Device5.bin", FactoryFirmware());
+    WriteHostFile(hostFolder + "/GF9450_CFI_DRIVER.BIN", Noise(kFlashDriverSize));
 }
 
 } // namespace sim

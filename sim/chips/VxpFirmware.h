@@ -2,8 +2,6 @@
 
 // Made-up firmware for the video processors. It is the simulator's own: a real unit gets the chip maker's.
 
-#include "sim/RootFolder.h"
-
 #include <string>
 
 namespace sim {
@@ -14,7 +12,7 @@ constexpr size_t kFirmwareDateOffset = 42;
 /// The content of Device5.bin.
 std::string FactoryFirmware();
 
-/// Puts the image and the flash driver into the unit's firmware folder.
-void WriteFirmwareFiles(const RootFolder& root);
+/// Puts the image and the flash driver into a folder of the host.
+void WriteFirmwareFiles(const std::string& hostFolder);
 
 } // namespace sim

@@ -15,6 +15,8 @@ namespace {
 
 constexpr VXPAutoConfig kAutoConfig{.bit11 = true, .bit10 = true, .bits7to5 = 3, .bits4to3 = 1, .bits2to1 = 1};
 
+constexpr int kUnusedMezzImage = 2;
+
 constexpr uint8_t kDeinterlacerLevelSD = 4;
 constexpr uint8_t kDeinterlacerLevelHD = 15;
 
@@ -83,7 +85,7 @@ void GF9450::BringUp()
     // The mezzanine's processor uses only its first port and image.
     m_driver.SetInputAutoConfig(0, kAutoConfig);
     if (m_mezz)
-        SetImageSelect(2, tag_eVXPImageSelect::None);
+        SetImageSelect(kUnusedMezzImage, tag_eVXPImageSelect::None);
     else
         m_driver.SetInputAutoConfig(1, kAutoConfig);
 }

@@ -171,11 +171,12 @@ int GF9450::SetSaturation(int port, int saturation, bool sd)
     const auto scaled = [saturation](double coefficient) {
         return coefficient * (saturation / 100.0) * kUnityCoefficient;
     };
+    // The rows give green, blue and red; the columns take Y, Cb and Cr.
     // clang-format off
     const VXPColorMatrix matrix{
-        colors.luma, SignedCoefficient(scaled(colors.greenFromCb)),   SignedCoefficient(scaled(colors.greenFromCr)),
+        colors.luma, SignedCoefficient(scaled(colors.greenFromCb)), SignedCoefficient(scaled(colors.greenFromCr)),
         colors.luma, PositiveCoefficient(scaled(colors.blueFromCb)), 0,
-        colors.luma, 0,                                       PositiveCoefficient(scaled(colors.redFromCr)),
+        colors.luma, 0, PositiveCoefficient(scaled(colors.redFromCr)),
     };
     // clang-format on
     return m_driver.SetInputColorMatrix(port, tag_eCSCMatrixSelect::Custom, matrix);

@@ -72,7 +72,7 @@ int Scaler::SetIRes(int port, const VideoFormat* format)
 template <typename Send>
 int Scaler::Adjust(InputVideo* video, eDest_tag dest, bool main, const Send& send)
 {
-    if (dest != eDest_tag::A && dest != eDest_tag::B)
+    if (!IsMainDest(dest))
         return eERR_FAILED;
     const bool mirror = GetResourceManager()->AllowMezzVXPUpdate(video->GetInputNum(), dest);
     if (!main && !mirror)

@@ -257,6 +257,8 @@ TEST_F(Mailbox, RareCommandsPackTheirParameters)
     EXPECT_EQ(m_driver.SetOutputImageParam(1, true, tag_eVXPImageSelect::Live, {1, 2, 3, 4}), 0);
     EXPECT_EQ(m_driver.SetTextString(1, 2, 3, 4), 0);
     EXPECT_EQ(m_driver.AutoCenter(1), 0);
+    EXPECT_EQ(m_driver.SetFieldDetectMode(1, tag_eVXP_FIELDID::Default, 0xFF, 0x85), 0);
+    EXPECT_EQ(m_driver.RequestPixelMeasurement(1, 7, 8), eERR_TIMEOUT) << "the model gives one reply of the three";
     EXPECT_EQ(m_tap.TakeCommands(), (Frames{
                                         {0x751D, 1, 4, 0, 0, 0, 0, 0xFCC0, 0x019B},
                                         {0x751D, 2, 4, 0, 0, 0, 1, 0, 0},
@@ -268,6 +270,10 @@ TEST_F(Mailbox, RareCommandsPackTheirParameters)
                                         {0xAA0C, 100, 100, 100, 20, 0x7F00, 0xFF00, 0x7F00, 0, 0, 0x80, 0},
                                         {0x0122, 0x8000},
                                         {0x020F, 0x8000},
+                                        {0x1419, 0x807F, 0x05},
+                                        {0x240C, 0x801C, 7, 8},
+                                        {0x1626, 0xC000, 1},
+                                        {0x151B, 0x8000, 1},
                                     }));
 }
 

@@ -42,6 +42,8 @@ TEST_F(VideoChips, NewFirmwareIsLoadedIntoBothProcessorsOnce)
     Bench("plug 5 dvi 1280x720p @60");
     PutOnAir(*this, 5);
     EXPECT_EQ(Picture(*this), "input 5");
+    Ok("IBRT -i 5 -b 125");
+    EXPECT_THAT(Bench("vxp main"), Contains(HasSubstr("picture-level 1365 1365 1365 ")));
 
     const size_t before = Output().size();
     PowerCycle();
@@ -144,6 +146,23 @@ TEST_F(VideoChips, ACalibrationOutlastsARestartOnceItIsSaved)
     PowerCycle();
     EXPECT_THAT(Ok("RGBCAL -d 1 -p"), testing::AllOf(HasSubstr("AD R Offset 250"), HasSubstr("AD B Gain 312")));
     EXPECT_EQ(Ok("RGBCAL -d 2 -p"), defaults);
+}
+
+TEST_F(VideoChips, AComponentCalibrationReachesTheConverterAfterARestart)
+{
+    Ok("CALMODE -m 1");
+    Bench("plug 1 yuv 1280x720p @60");
+    Ok("YUVCAL -d 2 -c 1");
+    Bench("level 1 960 940 960");
+    Ok("YUVCAL -d 2 -c 2");
+    Bench("level 1 64 64 64");
+    Ok("YUVCAL -d 2 -c 3");
+    Ok("YUVCAL -d 2 -s");
+    EXPECT_EQ(FileText("/var/mxr/cal/YUVADC2.cal"), "268\n249\n257\n260\n250\n257\n");
+
+    // The upper bits of path B's first offset.
+    PowerCycle();
+    EXPECT_THAT(Ok("IR -a 9A -r B -c 1"), HasSubstr("0x43"));
 }
 
 } // namespace
