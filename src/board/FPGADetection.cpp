@@ -9,6 +9,7 @@
 #include "inputvideo/ResourceManager.h"
 #include "util/SysPrint.h"
 #include "util/psp_util.h"
+#include "video/VideoFormatsStd.h"
 
 using namespace fpga;
 
@@ -139,9 +140,9 @@ int FPGA::GetAnalogFormat(int input, ePath_tag path, tag_eAnalogFormat* format, 
 
     *format = static_cast<tag_eAnalogFormat>(word & kAnalogFormatField);
     if (*format == tag_eAnalogFormat::NTSC)
-        *name = "NTSC (480i)";
+        *name = kNtscName;
     else if (*format == tag_eAnalogFormat::PAL)
-        *name = "PAL (576i)";
+        *name = kPalName;
     else
         *format = tag_eAnalogFormat::Other;
     return eSUCCESS;

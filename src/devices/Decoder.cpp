@@ -4,15 +4,13 @@
 #include "util/SysPrint.h"
 #include "util/Truncate.h"
 #include "video/VideoFormat.h"
+#include "video/VideoFormatsStd.h"
 
 #include <cstdio>
 
 namespace {
 
 using Standard = Decoder::Standard;
-
-constexpr const char* kNTSCFormat = "NTSC (480i)";
-constexpr const char* kPALFormat = "PAL (576i)";
 
 /// By the chip's autodetection result.
 constexpr Standard kStandards[] = {Standard::NTSC, Standard::NTSC,  Standard::PAL, Standard::PAL,
@@ -81,9 +79,9 @@ int Decoder::SetforCVBSInputVideo()
 
 int Decoder::SetIRes(const VideoFormat* format, RegisterSet ntsc, RegisterSet pal)
 {
-    if (format && format->FormatGetNameString() == kNTSCFormat)
+    if (format && format->FormatGetNameString() == kNtscName)
         return (m_driver.*ntsc)();
-    if (format && format->FormatGetNameString() == kPALFormat)
+    if (format && format->FormatGetNameString() == kPalName)
         return (m_driver.*pal)();
     return eSUCCESS;
 }
@@ -132,7 +130,7 @@ int Decoder::GetDetectedFormat(std::string& name)
         name.clear();
         return eERR_FAILED;
     }
-    name = standard == Standard::PAL ? kPALFormat : kNTSCFormat;
+    name = standard == Standard::PAL ? kPalName : kNtscName;
     return eSUCCESS;
 }
 

@@ -5,10 +5,6 @@
 #include "common/VideoTypes.h"
 #include "video/VideoFormatsStd.h"
 
-// The two formats that go through a video decoder.
-constexpr const char* kNtscName = "NTSC (480i)";
-constexpr const char* kPalName = "PAL (576i)";
-
 /// What a status report gives for the format of a missing signal.
 constexpr const char* kInvalidSignalText = "Invalid Signal";
 

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+// The two formats that go through a video decoder.
+constexpr const char* kNtscName = "NTSC (480i)";
+constexpr const char* kPalName = "PAL (576i)";
+
 constexpr int kStandardFormatCount = 141;
 constexpr const char* kDefaultFormatName = "1024x768 @60";
 
