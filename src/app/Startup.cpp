@@ -3,6 +3,7 @@
 
 #include "app/Application.h"
 
+#include "Menu/MenuMgr.h"
 #include "Menu/client/MenuManagerIF.h"
 #include "board/EDID.h"
 #include "board/FPGA.h"
@@ -53,8 +54,7 @@ struct Services {
 bool TryMenuFor(int seconds, const std::function<int()>& request)
 {
     const RealClock::time_point deadline = RealClock::now() + std::chrono::seconds(seconds);
-    constexpr bool kHasMenu = false; // TODO(Menu)
-    while (kHasMenu && request() != eSUCCESS) {
+    while (request() != eSUCCESS) {
         if (RealClock::now() >= deadline)
             return false;
         Sleep(1s);
@@ -138,9 +138,9 @@ void RegisterCommandTables(Services& services)
     RegisterTable(getPipManager(), "PIP");
 }
 
-void OpenControlChannels([[maybe_unused]] const std::vector<std::string>& menuOptions)
+void OpenControlChannels(const std::vector<std::string>& menuOptions)
 {
-    // TODO(Menu): VThread("menu", [menuOptions] { runMenuMgr(menuOptions); }).Detach(); and delete kHasMenu
+    VThread("menu", [menuOptions] { runMenuMgr(menuOptions); }).Detach();
     VThread("console", [] { CreateConsoleUI(GetCmdMgr()); }).Detach();
     VThread("debug", [] { CreateDebugUI(GetCmdMgr()); }).Detach();
 

@@ -88,20 +88,6 @@ std::string ScriptedSystem::TakeSettings()
     return std::exchange(m_settings, {});
 }
 
-std::string Condense(const std::vector<std::string>& rows)
-{
-    std::string screen;
-    for (std::string row : rows) {
-        const size_t gap = row.rfind("   ");
-        if (row.back() != ' ' && gap != std::string::npos) {
-            const size_t first = row.find_last_not_of(' ', gap) + 1;
-            row.replace(first, gap + 3 - first, "~");
-        }
-        screen += row.substr(0, row.find_last_not_of(' ') + 1) + '|';
-    }
-    return screen.substr(0, screen.size() - 1);
-}
-
 void RecordingDisplay::Show()
 {
     Picture picture{.brightness = m_brightness};

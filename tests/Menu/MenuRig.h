@@ -4,6 +4,7 @@
 
 #include "Menu/engine/Menu.h"
 #include "support/BoardTest.h"
+#include "support/FrontPanel.h"
 
 #include <gmock/gmock.h>
 
@@ -44,10 +45,6 @@ private:
     VMutex m_mutex;
     std::string m_settings;
 };
-
-/// The rows with "|" between them and without the blanks at their ends. A "~" stands for the gap in front of a text
-/// that ends in the last column.
-std::string Condense(const std::vector<std::string>& rows);
 
 class RecordingDisplay : public Display {
 public:

@@ -25,9 +25,6 @@ std::map<std::string, Devices> Diagnose(Unit& unit)
             report[line.substr(colon + 1)].insert(line.substr(2, line.find_last_not_of(' ', colon - 1) - 1));
     }
     EXPECT_EQ(status, report.contains("FAIL") ? -9999 : 0);
-    // TODO(Menu): delete these two lines. Without a menu nobody answers for the panel.
-    report["FAIL"].erase("Front Panel");
-    report["PASS"].insert("Front Panel");
     return report;
 }
 
@@ -162,8 +159,7 @@ TEST_F(Unit301, TheFanReturnsToTheTemperatureAfterAManualSpeed)
     EXPECT_TRUE(comesTo(125));
 }
 
-// TODO(Menu): enable
-TEST_F(Unit301, DISABLED_ThePanelWarnsOfOverheating)
+TEST_F(Unit301, ThePanelWarnsOfOverheating)
 {
     Bench("temp 65.0625");
     EXPECT_TRUE(Eventually(

@@ -161,8 +161,7 @@ TEST_F(Unit301, OffersNothingThatIsNotFitted)
     EXPECT_THAT(Ok("VER"), Not(ContainsRegex("Preview Board|S200|LX15|VXP Mezz")));
 }
 
-// TODO(Menu): needs the front panel
-TEST_F(Unit502With3G, DISABLED_TellsWhatItIs)
+TEST_F(Unit502With3G, TellsWhatItIs)
 {
     const std::string date = "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]{2} [0-9:]{8} 20[0-9]{2}\n";
     const std::string fpga = ":[0-9]{2}\\.[0-9]{2}\\.[0-9]{2} " + date;
@@ -329,8 +328,7 @@ TEST_F(Unit502, AFactoryResetRestoresTheSettingsAndTheEdidsOnlyOnRequest)
     EXPECT_EQ(Bench("edid 5"), factoryEdid);
 }
 
-// TODO(Menu): needs the front panel
-TEST_F(Unit502, DISABLED_DiagnosticsKeepAReportAndBringThePicturesBack)
+TEST_F(Unit502, DiagnosticsKeepAReportAndBringThePicturesBack)
 {
     ShowTwoSources(*this);
     EXPECT_EQ(Ask("DIAGD"), "File not found (diag.log)\nDIAGD -e -9999\n");

@@ -105,6 +105,14 @@ void Unit::WaitUntilReady()
 {
     if (!Eventually([this] { return Status(kProbe) != eERR_INIT_NOT_DONE; }))
         throw std::runtime_error("the unit never finished its start-up");
+
+    // The last step of start-up unlocks the panel, which would undo a test's own lockout or message.
+    const auto showsStatus = [this] {
+        const std::string row = Bench("screen").front();
+        return row.starts_with("PROGRAM:") || row.starts_with("PIP1:");
+    };
+    if (m_config.panel == "front" && !Eventually(showsStatus))
+        throw std::runtime_error("the front panel never left its splash screen");
 }
 
 void Unit::PowerOn()

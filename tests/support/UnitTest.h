@@ -32,7 +32,7 @@ public:
     /// Starts the process and returns at once.
     void Launch();
 
-    /// Waits until the unit, after a launch or a reboot, takes commands.
+    /// Waits until the unit, after a launch or a reboot, takes commands and keys.
     void WaitUntilReady();
     void PowerOn();
     void PowerCut();
