@@ -76,19 +76,19 @@ bool ValidateFormat(const Request& request)
     if (!format)
         return false;
 
-    const bool standardDefinition = *format == 0 || *format == 2;
+    const bool firstOrThird = *format == 0 || *format == 2;
     switch (request.unit.m_Input) {
     case 1:
-        return standardDefinition || Range{70, 88}.Contains(*format);
+        return firstOrThird || Range{70, 88}.Contains(*format);
     case 2:
     case 3:
-        return !standardDefinition && !Range{84, 88}.Contains(*format);
+        return !firstOrThird && !Range{84, 88}.Contains(*format);
     case 4:
     case 5:
         return true;
     case 6:
     case 7:
-        return standardDefinition;
+        return firstOrThird;
     default:
         return false;
     }
@@ -218,7 +218,7 @@ void ResetBalance(UnitMirror& unit)
 
 bool GetSyncType(const Request& request)
 {
-    // These choices of the format list leave no sync type to choose.
+    // NTSC and PAL, by their numbers in the format list, leave no sync type to choose.
     const InputMirror& input = request.unit.Input();
     const bool fixedByFormat = input.m_InputFormat == 1 || input.m_InputFormat == 3;
     if (IsAnalogRgb(input) && !fixedByFormat)

@@ -12,7 +12,7 @@ namespace {
 
 constexpr Range kFillModes{ToInt(eInputFillMode::Native), ToInt(eInputFillMode::Stretch)};
 constexpr Range kPhases{-16, 15};
-constexpr int kOversampled = 1;
+constexpr int kOneToOneSampling = 1;
 
 bool NativeFill(UnitMirror& unit)
 {
@@ -76,7 +76,7 @@ ItemRule Phase(MenuId id, ePath_tag frontEnd, const std::string& letter)
 bool ValidateSampling(const Request& request)
 {
     const int* sampling = request.data.As<int>();
-    return IsAnalogRgb(request.unit.Input()) || (sampling && *sampling == kOversampled);
+    return IsAnalogRgb(request.unit.Input()) || (sampling && *sampling == kOneToOneSampling);
 }
 
 // Sizing

@@ -8,8 +8,8 @@ namespace sysif {
 UnitMirror::UnitMirror(const std::string& host, int port) : m_connection(host, port)
 {
     // Stand-ins until the unit has been asked.
-    constexpr int kHdFormatChoice = 80;
-    m_Inputs[2].m_InputFormat = m_Inputs[3].m_InputFormat = kHdFormatChoice;
+    constexpr int kPresumedFormat = 80;
+    m_Inputs[2].m_InputFormat = m_Inputs[3].m_InputFormat = kPresumedFormat;
     for (int input = kFirstDviInput; input <= kInputCount; ++input)
         m_Inputs[input].m_InputType = ToInt(eInputTypes::DVI);
     for (int input = kFirstInput; input <= kLastDviInput; ++input) {
