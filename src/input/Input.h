@@ -252,13 +252,15 @@ public:
 
     // Saved configurations (InputConfigs.cpp)
 
-    /// To use another configuration call both, then LoadSettings(). The logo input has a file of its own.
     void SetFileNum(int config) { m_FileNum = config; }
     void SetFileName(int config);
     int GetFileNum() const { return m_FileNum; }
     const std::string& GetFileName() const { return m_File.Path(); }
 
-    /// Moves to another configuration without loading it, and notes that in the system settings' input map.
+    /// Sets number and file name together, without loading the configuration. The logo input keeps its own file.
+    void UseConfig(int config);
+
+    /// UseConfig(), and notes that in the system settings' input map.
     void MapToConfig(int config);
 
     /// The input's configuration is a saved one.

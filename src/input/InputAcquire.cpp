@@ -83,10 +83,13 @@ int Input::Acquire(eDest_tag dest)
 int Input::RecallMatchedConfiguration(int config, eDest_tag dest)
 {
     DebugPrintf("Matched to custom library file %d\n", config);
-    SetFileNum(config);
-    SetFileName(config);
-    if (const int status = LoadSettings(); status < 0)
+    const int previous = m_FileNum;
+    UseConfig(config);
+    if (const int status = LoadSettings(); status < 0) {
+        // Or the detected format would be saved over a configuration that is not this input's.
+        UseConfig(previous);
         return status;
+    }
     CopyStoredToLive(dest);
     RecallSettings(dest, true);
     return eSUCCESS;
@@ -99,7 +102,12 @@ void Input::InstallDetectedFormat(std::unique_ptr<VideoFormat> format, eDest_tag
     Store(&tag_sInputSettings::SyncType, GetDetectedDefaultSyncType(type, dest), dest);
     Store(&tag_sInputSettings::ColorSpace, GetDefaultColorSpace(type, dest), dest);
     SetVideoFormat(std::move(format), dest);
+
+    // The recall in the reset takes the sample ratio from the standard table, where a measured format has no row.
+    const float ratio = GetSampleRatio(dest);
     ResetSettings(dest);
+    SetSampleRatio(ratio, dest);
+
     if (type == eInputTypes::RGB)
         AutoAutoConfig(dest);
 }

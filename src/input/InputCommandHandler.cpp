@@ -35,18 +35,25 @@ bool InputCommandHandler::Meets(Needs needs) const
     return !needs.native || Settings().InputFillMode == eInputFillMode::Native;
 }
 
+int InputCommandHandler::RunStep(const Step& step, eDest_tag dest) const
+{
+    // The input has one video object, but its two sides can differ in signal type and colour space.
+    m_input->UpdateInputVideoType(dest);
+    return step(dest);
+}
+
 int InputCommandHandler::ForAllDests(const Step& step) const
 {
     FirstFailure result;
     for (const eDest_tag dest : Dests())
-        result.Note(step(dest));
+        result.Note(RunStep(step, dest));
     return result.Status();
 }
 
 int InputCommandHandler::UntilFailure(const Step& step) const
 {
     for (const eDest_tag dest : Dests()) {
-        if (const int status = step(dest); status < 0)
+        if (const int status = RunStep(step, dest); status < 0)
             return status;
     }
     return eSUCCESS;

@@ -65,4 +65,7 @@ protected:
     static void RefreshMenu();
 
     Input* const m_input;
+
+private:
+    int RunStep(const Step& step, eDest_tag dest) const;
 };

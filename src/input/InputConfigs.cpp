@@ -35,10 +35,15 @@ void Input::SetFileName(int config)
     m_File = InputConfigFile(config, m_InputNum);
 }
 
-void Input::MapToConfig(int config)
+void Input::UseConfig(int config)
 {
     SetFileNum(config);
     SetFileName(config);
+}
+
+void Input::MapToConfig(int config)
+{
+    UseConfig(config);
     GetSystemSettings()->SetInputMapNum(m_InputNum, config);
 }
 
@@ -86,7 +91,7 @@ void Input::LoadAtStartup()
     } catch (const ticpp::Exception&) {
         DebugPrintf("Exception in LoadSettings (%s)", m_File.DefaultPath().c_str());
         m_InputSettings.SetType(GetDefaultType());
-        SetInAutoAcquireMode(true);
+        SetInAutoAcquireMode(true); // the one value in which new settings differ from a default file
         m_pVideoFormat->InitDataToDefaultFormat();
     }
 }

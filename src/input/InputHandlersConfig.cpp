@@ -25,7 +25,7 @@ protected:
         m_input->MapToConfig(config);
         const int status = transfer();
         if (status < 0) {
-            m_input->MapToConfig(used);
+            m_input->UseConfig(used);
             GetSystemSettings()->SetInputMapNum(InputNum(), mapped);
         }
         return status;

@@ -40,6 +40,13 @@ bool Contains(const std::string_view (&names)[Count], std::string_view name)
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
+int TriLevelTrim(std::string_view name)
+{
+    if (Contains(kTriLevel720, name))
+        return kTrim720;
+    return Contains(kTriLevel1080, name) ? kTrim1080 : 0;
+}
+
 /// Null when the table has no such name.
 std::unique_ptr<VideoFormat> StandardFormat(const std::string& name)
 {
@@ -68,11 +75,10 @@ void Input::SetVideoFormat(std::unique_ptr<VideoFormat> format, eDest_tag dest)
 void Input::TrimForSyncOnGreen(eDest_tag dest)
 {
     VideoFormat* format = GetDestVideoFormat(dest);
-    const std::string_view name = format->FormatGetName();
-    const int trim = Contains(kTriLevel720, name) ? kTrim720 : Contains(kTriLevel1080, name) ? kTrim1080 : 0;
-    if (trim != 0 && HasSyncOnGreen(GetDestType(dest), dest))
-        format->FormatSetHorFrPorchPixels(
-            static_cast<uint16_t>(std::max(format->FormatGetHorFrPorchPixels() - trim, 0)));
+    const int trim = TriLevelTrim(format->FormatGetName());
+    if (trim == 0 || !HasSyncOnGreen(GetDestType(dest), dest))
+        return;
+    format->FormatSetHorFrPorchPixels(static_cast<uint16_t>(std::max(format->FormatGetHorFrPorchPixels() - trim, 0)));
 }
 
 int Input::SetIRes(const std::string& formatName, eDest_tag dest)
@@ -89,10 +95,12 @@ int Input::SetIRes(const std::string& formatName, eDest_tag dest)
     SetColorSpace(GetDefaultColorSpace(GetDestType(dest), dest), dest);
 
     const int status = Drives(dest) ? m_pInputVideo->SetIRes(GetDestVideoFormat(dest), dest, true) : eSUCCESS;
-    if (status >= 0 && IsMainDest(dest) && GetInputManager()->GetFlatFrameMode(dest)) {
+    if (status < 0 || !IsMainDest(dest))
+        return status;
+
+    if (GetInputManager()->GetFlatFrameMode(dest))
         GetInputManager()->SetFlatFrameMode(false, dest, m_InputNum);
-        SetValidVideo(true, dest);
-    }
+    SetValidVideo(true, dest);
     return status;
 }
 
@@ -166,9 +174,7 @@ int Input::ApplyTiming(int (InputVideo::*load)(eDest_tag, VideoFormat*, bool), e
 
 int Input::SetSampleMode(int mode, eDest_tag dest)
 {
-    Store(&tag_sInputSettings::SampleMode, mode, dest);
     int status = CalcandSetSampleModeParams(mode, dest);
-    SetSampleRatio(RetimingRatio(dest), dest);
     if (status >= 0)
         status = ApplyTiming(&InputVideo::SetHTotal, dest);
     if (status < 0 || !Drives(dest))
@@ -188,9 +194,13 @@ int Input::CalcandSetSampleModeParams(int mode, eDest_tag dest)
     std::unique_ptr<VideoFormat> standard = StandardFormat(GetIRes(dest));
     if (!standard)
         return eERR_FAILED;
+
+    // Stored first: a format that is too fast to sample one to one changes the mode again as it is installed.
+    Store(&tag_sInputSettings::SampleMode, mode, dest);
     SetVideoFormat(std::move(standard), dest);
     if (mode == kSampleFastest)
         GetDestVideoFormat(dest)->SetToMaxSampleClock(kMaxSamplesPerLine, kMaxRetimedClockHz);
+    SetSampleRatio(RetimingRatio(dest), dest);
     return eSUCCESS;
 }
 

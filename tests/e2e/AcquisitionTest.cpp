@@ -143,6 +143,11 @@ TEST_F(Acquisition, AFormatThatIsTooFastIsUnderSampled)
     // The picture is 16:10 however many samples it has, so 4:3 keeps five sixths of them.
     Ok("IFILL -i 2 -m 2");
     EXPECT_NEAR(Aperture().at(0), LineTiming().at(1) * 5 / 6, 1);
+
+    // Likewise for a measured format, which is in no table.
+    Show(5, "dvi 1920x1200p II @60");
+    Ok("IFILL -i 5 -m 2");
+    EXPECT_NEAR(Aperture().at(0), LineTiming().at(1) * 5 / 6, 1);
 }
 
 TEST_F(Acquisition, AutoConfigFindsADetunedTimingAgain)
@@ -163,6 +168,15 @@ TEST_F(Acquisition, AutoConfigFindsADetunedTimingAgain)
     EXPECT_NEAR(LineTiming().at(2), 296, 1);
     EXPECT_EQ(Value("IVPOS -i 2", "-p"), "35");
     EXPECT_EQ(Value(Value("PREVIEW", "-a") == "a" ? "ICPHO -i 2 -a b" : "ICPHO -i 2 -a a", "-p"), "5");
+}
+
+TEST_F(Acquisition, AutoConfigKeepsTheShapeOfAnOverSampledPicture)
+{
+    Show(2, "rgb 1024x768 @60");
+    Ok("ISMP -i 2 -s 0");
+    Ok("IAUTOC");
+    EXPECT_EQ(AdcSamplesPerLine(), 2688);
+    EXPECT_EQ(Ok("IAR -i 2 -?"), "IAR -i2 -r3 -c1.333 --min 0.400 --max 3.000 --default 1.333 -e 0\n");
 }
 
 TEST_F(Acquisition, AFailedSearchLeavesTheAdcAsTheSettingsHaveIt)

@@ -177,6 +177,15 @@ TEST_F(InputAdjustment, AnInputThatLeftTheAirTouchesNoChip)
     EXPECT_EQ(Value("IRES -i 2", "-f"), "800x600 @60");
 }
 
+TEST_F(InputAdjustment, AStoredCropThatNoLongerFitsIsDropped)
+{
+    Ok("IHCROP -i 3 -w 224");
+    Ok("IHATV -i 3 -a 1000");
+    EXPECT_EQ(Value("IHCROP -i 3", "-w"), "200");
+    Ok("IHATV -i 3 -a 700");
+    EXPECT_EQ(Value("IHCROP -i 3", "-w"), "700");
+}
+
 TEST_F(InputAdjustment, AFailingChipIsReported)
 {
     Show(2, "rgb 1024x768 @60");
@@ -214,6 +223,24 @@ TEST_F(InputAdjustment, IadjChoosesTheSideOfAnInputThatIsOnBoth)
     EXPECT_EQ(Vxp("picture-level", Side::Program), bright);
     Ok("TAKE");
     EXPECT_EQ(Vxp("picture-level"), dark);
+}
+
+TEST_F(InputAdjustment, EachSideIsAdjustedInItsOwnColorSpace)
+{
+    Show(2, "rgb 1024x768 @60");
+    Ok("TAKE");
+    Select(2);
+    const Words neutral = Vxp("picture-level", Side::Program);
+    Ok("IADJ -p 0");
+    Ok("ICSP -i 2 -c 1");
+    const Words colorful = Vxp("color-matrix");
+
+    Ok("IADJ -p 1");
+    Ok("IRBRT -i 2 -r 10");
+    EXPECT_NE(Vxp("picture-level", Side::Program), neutral);
+    Ok("IADJ -p 0");
+    Ok("ISAT -i 2 -s 50");
+    EXPECT_NE(Vxp("color-matrix"), colorful);
 }
 
 class InputAdjustmentWithoutPreviewBoard : public InputFixture {
@@ -315,6 +342,15 @@ TEST_F(InputAdjustment, TheSampleRatioGoesWithTheFormat)
     Ok("IRES -i 2 -f \"1024x768 @60\"");
     EXPECT_EQ(AdcSamplesPerLine(), 1344);
     EXPECT_EQ(Adc(kClampDuration), oneToOne);
+}
+
+TEST_F(InputAdjustment, AMeasuredFormatKeepsItsSampleMode)
+{
+    Show(5, "dvi 1280x1024 @60");
+    Ok("AUTOACQ -m 0");
+    Ok("ITYPE -i 5 -t 1");
+    EXPECT_EQ(Status("ISMP -i 5 -s 0"), -9999) << "it has no standard timing to start from";
+    EXPECT_EQ(Value("ISMP -i 5", "-s"), "1");
 }
 
 TEST_F(InputAdjustment, ItypeRoutesTheInputAnew)

@@ -104,6 +104,19 @@ TEST_F(InputConfig, AFailedRecallKeepsThePicture)
     EXPECT_EQ(Value("IBRT -i 2", "-b"), "110.00");
 }
 
+TEST_F(InputConfig, AMatchThatCannotBeReadIsDetectedInstead)
+{
+    Show(3, "rgb 800x600 @60");
+    Show(2, "rgb 1024x768 @60");
+    Damage(ConfigFile(3));
+    const std::string damaged = FileText(ConfigFile(3));
+
+    Bench("plug 2 rgb 800x600 @60");
+    ASSERT_TRUE(Becomes("IRES -i 2", "-f", "800x600 @60"));
+    EXPECT_EQ(Value("ICREC -i 2", "-f"), "2");
+    EXPECT_EQ(FileText(ConfigFile(3)), damaged);
+}
+
 TEST_F(InputConfig, ADamagedFileCostsOnlyItself)
 {
     Ok("IBRT -i 3 -b 110");
