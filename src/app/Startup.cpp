@@ -44,7 +44,7 @@ constexpr int kMenuUnlockSeconds = 5;
 
 /// What start-up itself owns, until the process ends.
 struct Services {
-    CmdsDebug debugCommands;
+    std::optional<CmdsDebug> debugCommands;
     std::optional<CmdsSystem> systemCommands;
     std::optional<TempMonitor> temperatureMonitor;
     std::optional<UDPDiscMonitor> discoveryResponder;
@@ -60,6 +60,28 @@ bool TryMenuFor(int seconds, const std::function<int()>& request)
         Sleep(1s);
     }
     return true;
+}
+
+/// Runs a first use or a constructor. False, after a line in the log, when that throws.
+bool Create(const char* name, const std::function<void()>& create)
+{
+    try {
+        create();
+        return true;
+    } catch (tag_eSysErrors status) {
+        ErrorPrintf(kLogGeneral, "Status %d\n", status);
+    } catch (const std::exception& error) {
+        ErrorPrintf(kLogGeneral, "%s\n", error.what());
+    }
+    ErrorPrintf(kLogGeneral, "%s init failed\n", name);
+    return false;
+}
+
+/// The same for an object that the later steps cannot do without.
+void Require(const char* name, const std::function<void()>& create)
+{
+    if (!Create(name, create))
+        ExitProcess(EXIT_FAILURE);
 }
 
 void PrepareSystem()
@@ -95,21 +117,23 @@ void InitBoard()
         ErrorPrintf(kLogGeneral, "GF9450 driver VXP Mezzanine init failed\n");
 }
 
-void CreateManagers()
+void CreateManagers(Services& services)
 {
-    GetInputManager();
+    services.debugCommands.emplace();
+    Require("InputManager driver", GetInputManager);
     GetGS2961();
     GetGS2962();
-    GetInputSettingsIF();
+    Require("InputSettingsIF driver", GetInputSettingsIF);
+    Require("OutputManager driver", GetOutputManager);
     for (const int number : {kProgramOutput, kPreviewOutput}) {
         if (Output* output = GetOutputManager()->GetOutput(number))
             output->InitOutput();
     }
-    getPipManager();
+    Require("PipManager driver", getPipManager);
 
     GetFPGA()->SetMXRUnitType();
     GetFPGA()->SetSystemName();
-    GetRemoteControl();
+    Require("RemoteControl", GetRemoteControl);
 }
 
 void ApplyHdcpModes()
@@ -131,7 +155,7 @@ void RegisterTable(CmdLUTBase* table, const char* name)
 
 void RegisterCommandTables(Services& services)
 {
-    RegisterTable(&services.debugCommands, "debug");
+    RegisterTable(&*services.debugCommands, "debug");
     RegisterTable(&services.systemCommands.emplace(GetInputManager(), GetOutputManager()), "system");
     RegisterTable(GetInputManager(), "input");
     RegisterTable(GetOutputManager(), "output");
@@ -156,8 +180,10 @@ void StartServices(Services& services)
 
     // Without the command lock, which the menu needs to show the progress of the load.
     GetLOGO();
-    services.temperatureMonitor.emplace();
-    services.discoveryResponder.emplace();
+
+    // A show can go on without these two.
+    Create("TempMonitor", [&] { services.temperatureMonitor.emplace(); });
+    Create("UDPDiscMonitor", [&] { services.discoveryResponder.emplace(); });
 }
 
 void ShowStoredSources()
@@ -197,7 +223,7 @@ void RunApplication(const std::vector<std::string>& menuOptions)
     try {
         PrepareSystem();
         InitBoard();
-        CreateManagers();
+        CreateManagers(services);
         ApplyHdcpModes();
         RegisterCommandTables(services);
         OpenControlChannels(menuOptions);

@@ -10,7 +10,7 @@ class Command;
 struct tag_sAlphaToNumeric {
     enum Flags : unsigned {
         Listed = 1 << 0, ///< HELP shows it
-        Query = 1 << 1,  ///< "-?" only reads, so it may run while the unit is still starting
+        Query = 1 << 1,  ///< has a query form, and with "-?" never acts: that may run while the unit starts
     };
 
     const char* name;
