@@ -1,5 +1,7 @@
 #include "sim/Options.h"
 
+#include "util/Text.h"
+
 #include <charconv>
 #include <map>
 #include <stdexcept>
@@ -15,9 +17,9 @@ namespace {
 constexpr int kLowestOffset = 1 - 3000;
 constexpr int kHighestOffset = 65535 - 40961;
 
-[[noreturn]] void Refuse(const std::string& option, const std::string& value)
+[[noreturn]] void Refuse(const std::string& option, const std::string& value, const std::string& hint = {})
 {
-    throw std::invalid_argument("bad value '" + value + "' for " + option);
+    throw std::invalid_argument("bad value '" + value + "' for " + option + hint);
 }
 
 template <typename T>
@@ -35,7 +37,7 @@ T Number(const std::string& option, const std::string& value, T min, T max)
     const char* const end = value.data() + value.size();
     const std::from_chars_result result = std::from_chars(value.data(), end, number);
     if (result.ec != std::errc() || result.ptr != end || !(number >= min && number <= max))
-        Refuse(option, value);
+        Refuse(option, value, StringPrintf(": it takes %g to %g", double(min), double(max)));
     return number;
 }
 

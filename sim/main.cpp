@@ -4,6 +4,7 @@
 #include "sim/Reboot.h"
 #include "sim/SimulatedUnit.h"
 #include "sim/panel/TerminalPanel.h"
+#include "system/UDPDiscServer.h"
 #include "util/Text.h"
 
 #include <cstdio>
@@ -14,12 +15,20 @@ namespace {
 
 constexpr int kExitBadUsage = 2;
 
+struct UnitPort {
+    int number;
+    int socketType;
+};
+
+constexpr UnitPort kUnitPorts[] = {
+    {kConsolePort, SOCK_STREAM}, {kDebugPort, SOCK_STREAM}, {kDiscoveryPort, SOCK_DGRAM}};
+
 /// Binds without listening: a client that is waiting for the unit must not be let in and then dropped.
-bool IsFree(int port)
+bool IsFree(int port, int socketType)
 {
-    const Descriptor probe(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    const int on = 1;
-    setsockopt(probe.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    const Descriptor probe(socket(AF_INET, socketType | SOCK_CLOEXEC, 0));
+    const int reuse = socketType == SOCK_STREAM; // as the unit's own sockets have it
+    setsockopt(probe.Get(), SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
     return bind(probe.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
@@ -28,9 +37,9 @@ bool IsFree(int port)
 void CheckPortsAreFree()
 {
     const RealClock::time_point deadline = RealClock::now() + 1s;
-    for (const int unitPort : {kConsolePort, kDebugPort}) {
-        const int port = GetPlatform().ListenEndpoint(unitPort).port;
-        while (!IsFree(port)) {
+    for (const UnitPort& unitPort : kUnitPorts) {
+        const int port = GetPlatform().ListenEndpoint(unitPort.number).port;
+        while (!IsFree(port, unitPort.socketType)) {
             if (RealClock::now() > deadline)
                 throw std::runtime_error(StringPrintf("cannot listen on port %d: try another --port-offset", port));
             SleepRealTime(10ms);

@@ -5,6 +5,7 @@
 #include "util/Files.h"
 
 #include <gmock/gmock.h>
+#include <netinet/in.h>
 
 namespace {
 
@@ -59,6 +60,17 @@ TEST(Simulator, APortInUseEndsItWithAMessage)
     unit.Launch();
     EXPECT_EQ(unit.WaitForExit(), 1);
     EXPECT_THAT(unit.Output(), HasSubstr("cannot listen on port " + std::to_string(unit.Port(9875))));
+}
+
+TEST(Simulator, SoDoesTheDiscoveryPortInUse)
+{
+    Unit unit;
+    const Descriptor squatter(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    const sockaddr_in address{AF_INET, htons(unit.Port(40961)), {htonl(INADDR_LOOPBACK)}, {}};
+    ASSERT_EQ(bind(squatter.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    unit.Launch();
+    EXPECT_EQ(unit.WaitForExit(), 1);
+    EXPECT_THAT(unit.Output(), HasSubstr("cannot listen on port " + std::to_string(unit.Port(40961))));
 }
 
 TEST(Simulator, ABadBenchFileEndsItWithTheLine)
