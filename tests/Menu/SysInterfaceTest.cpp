@@ -102,6 +102,7 @@ protected:
         MenuSystem502::SetUp();
         PutOnAir(1);
         Ok("AUTOACQ -m 2");
+        Ok("IAUTOACQ -i 1 -m 0"); // or the monitor undoes a change of type
         Ok("ORES -o 1 -f \"1920x1080p @60\"");
         m_unit = std::make_unique<UnitMirror>("localhost", kConsolePort);
         EnterModeFor("PIP");

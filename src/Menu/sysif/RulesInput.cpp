@@ -76,19 +76,19 @@ bool ValidateFormat(const Request& request)
     if (!format)
         return false;
 
-    const bool firstOrThird = *format == 0 || *format == 2;
+    const bool zeroOrTwo = *format == 0 || *format == 2;
     switch (request.unit.m_Input) {
     case 1:
-        return firstOrThird || Range{70, 88}.Contains(*format);
+        return zeroOrTwo || Range{70, 88}.Contains(*format);
     case 2:
     case 3:
-        return !firstOrThird && !Range{84, 88}.Contains(*format);
+        return !zeroOrTwo && !Range{84, 88}.Contains(*format);
     case 4:
     case 5:
         return true;
     case 6:
     case 7:
-        return firstOrThird;
+        return zeroOrTwo;
     default:
         return false;
     }
@@ -218,7 +218,7 @@ void ResetBalance(UnitMirror& unit)
 
 bool GetSyncType(const Request& request)
 {
-    // NTSC and PAL, by their numbers in the format list, leave no sync type to choose.
+    // These two choices of the format list leave no sync type to choose.
     const InputMirror& input = request.unit.Input();
     const bool fixedByFormat = input.m_InputFormat == 1 || input.m_InputFormat == 3;
     if (IsAnalogRgb(input) && !fixedByFormat)
