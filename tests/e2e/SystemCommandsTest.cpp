@@ -143,6 +143,26 @@ TEST_F(Unit502, PreferencesAreStoredAndReported)
     EXPECT_EQ(Ask("SAVE"), "SAVE -e -9999\n");
 }
 
+TEST_F(Unit502, PreferencesReachTheHardware)
+{
+    // The custom colour goes only to an output that has it as its background.
+    ExpectStatus(*this, 0, {"BACKGND -o 3 -b 4", "RBACKGND -r 1 -g 2 -b 3"});
+    EXPECT_THAT(Bench("vxp mezz"), Contains("output background 1 2 3"));
+    EXPECT_THAT(Bench("vxp main"), Not(Contains("output background 1 2 3")));
+    Ok("BACKGND -o 1 -b 4");
+    EXPECT_THAT(Bench("vxp main"), Contains("output background 1 2 3"));
+
+    const std::vector<std::string> factoryBrightness = Bench("brightness");
+    Ok("VFDBRT -b 1");
+    EXPECT_TRUE(Eventually([&] { return Bench("brightness") != factoryBrightness; }));
+
+    constexpr int kEqualizerOfInput6 = 0x0316;
+    Ok("CBLEQ -i 0 -c 2");
+    EXPECT_EQ(ReadRegister(*this, kEqualizerOfInput6), 45);
+    Bench("fault spi on");
+    EXPECT_EQ(Status("CBLEQ -i 0 -c 3"), -9999);
+}
+
 TEST_F(Unit301, OffersNothingThatIsNotFitted)
 {
     ExpectReplies(*this, {

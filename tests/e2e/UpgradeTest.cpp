@@ -1,4 +1,5 @@
 #include "platform/Process.h"
+#include "support/FrontPanel.h"
 #include "support/UnitTest.h"
 
 #include <gmock/gmock.h>
@@ -103,6 +104,22 @@ TEST_F(Upgrade, InstallsASignedPackageFromAStick)
     EXPECT_TRUE(Eventually([&] { return Ask("USBUTIL -l") == list; }));
     Bench("usb none");
     EXPECT_TRUE(Eventually([&] { return Ask("USBUTIL -l") == "USBUTIL -e 0\n"; }));
+}
+
+TEST_F(Upgrade, InstallsFromTheFrontPanel)
+{
+    MakePackage("MXR_4.tar.gz", kGoodScript);
+    InsertStick();
+
+    FrontPanel panel(*this);
+    EXPECT_THAT(panel.Open({"Firmware Upgrade", "USB Upgrade"}), HasSubstr("MXR_4.tar.gz"));
+    panel.MoveTo("Upgrade");
+
+    // The reboot may come before the bench's answer.
+    Connection bench = Connection::ToPath(HostPath("/bench.sock")).value();
+    bench.Send("press SEL\n");
+    WaitForReboot();
+    EXPECT_EQ(FileText(kInstalledMark), "new firmware");
 }
 
 TEST_F(Upgrade, UnpacksNothingOfAPackageThatIsNotAuthentic)
