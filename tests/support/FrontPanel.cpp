@@ -10,11 +10,10 @@ namespace {
 constexpr int kUp = -1;
 constexpr int kDown = 1;
 constexpr int kMostEscapes = 16;
-constexpr size_t kMarkerLength = 2;
 
 bool HasCursor(const std::string& row)
 {
-    return row.starts_with("> ") || row.starts_with("# ");
+    return row.starts_with('>') || row.starts_with('#');
 }
 
 } // namespace
@@ -43,13 +42,25 @@ testing::AssertionResult FrontPanel::Shows(const std::string& text)
 std::string FrontPanel::Row()
 {
     const std::vector<std::string> rows = Rows();
-    const auto row = std::ranges::find_if(rows, HasCursor);
-    return row == rows.end() ? "" : Condense({row->substr(kMarkerLength)});
+    const auto found = std::ranges::find_if(rows, HasCursor);
+    if (found == rows.end())
+        return "";
+
+    // The longest values reach into the blank behind the marker.
+    std::string row = found->substr(found->at(1) == ' ' ? 2 : 1);
+    if (row.back() == ' ')
+        return row.substr(0, row.find_last_not_of(' ') + 1);
+
+    // Values hold single blanks too, so a wider gap is the better sign of where one begins.
+    size_t gap = row.find("  ");
+    if (gap == std::string::npos)
+        gap = row.starts_with('[') ? 0 : row.rfind(' ');
+    return row.replace(gap, row.find_first_not_of(' ', gap) - gap, "~");
 }
 
 bool FrontPanel::IsEditing()
 {
-    return std::ranges::any_of(Rows(), [](const std::string& row) { return row.starts_with("# "); });
+    return std::ranges::any_of(Rows(), [](const std::string& row) { return row.starts_with('#'); });
 }
 
 std::string FrontPanel::Leds()

@@ -27,7 +27,8 @@ public:
     /// Waits for a screen that holds the text.
     testing::AssertionResult Shows(const std::string& text);
 
-    /// The cursor's row without its marker, such as "Contrast~100.0%". Empty without a cursor.
+    /// The cursor's row without its marker, and with a "~" in front of its value: "Contrast~100.0%". Empty without a
+    /// cursor.
     std::string Row();
     bool IsEditing();
 
