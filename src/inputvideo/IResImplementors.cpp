@@ -57,10 +57,9 @@ struct SDIIResImplementor : IResImplementor {
     int SetIRes(InputVideo* video, VideoFormat* format, eDest_tag dest, bool main) override
     {
         if (main && IsMainDest(dest)) {
-            const eFormatType type = format->FormatGetType();
             if (format->IsSDFormat())
                 GetFPGA()->SetMuxVideoSamplePoint(eMuxSamplePoint::SD);
-            else if (type == eFormatType::HD || type == eFormatType::HDHighRate)
+            else if (IsHDType(format->FormatGetType()))
                 GetFPGA()->SetMuxVideoSamplePoint(eMuxSamplePoint::HD);
             else
                 ErrorPrintf("SDI SetIRes not an SDI format type\n");

@@ -2,6 +2,9 @@
 
 #include "output/OutputManager.h"
 #include "output/PipManager.h"
+#include "util/Truncate.h"
+
+#include <cstdint>
 
 PictureWindow GetFullWindow(int output)
 {
@@ -18,9 +21,10 @@ PictureWindow GetPictureWindow(eDest_tag dest)
 {
     const PipManager* pips = getPipManager();
     PictureWindow window = GetFullWindow(kProgramOutput);
-    window.hsize = static_cast<int>(pips->getPipHorizSizePixels(dest));
-    window.vsize = static_cast<int>(pips->getPipVertSizePixels(dest));
-    window.hpos = static_cast<int>(pips->getPipHorizPosPixels(dest));
-    window.vpos = static_cast<int>(pips->getPipVertPosPixels(dest));
+    // A stored layout can hold any number, and the processor takes 16 bits.
+    window.hsize = Truncate<int16_t>(pips->getPipHorizSizePixels(dest));
+    window.vsize = Truncate<int16_t>(pips->getPipVertSizePixels(dest));
+    window.hpos = Truncate<int16_t>(pips->getPipHorizPosPixels(dest));
+    window.vpos = Truncate<int16_t>(pips->getPipVertPosPixels(dest));
     return window;
 }

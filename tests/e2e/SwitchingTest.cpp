@@ -196,6 +196,16 @@ TEST_F(Switcher, AnInputWithoutASignalIsSelectedAndTakenAsAFlatFrame)
     EXPECT_TRUE(Eventually([&] { return Preview() == "input 3"; }));
 }
 
+TEST_F(Switcher, TheReloadAfterATakeDoesNotHideTheLogoForItsLackOfSync)
+{
+    Ok("LOGOSAVE -l 1");
+    Ok("LOGOSEL -l 1");
+    Ok("AUTOTAKE -m 1");
+    Ok("IMAP -i 1 -f 20"); // on air, so the reload is left to the next TAKE
+    Ok("ISEL -i 10");
+    EXPECT_EQ(Program() + ", " + Preview(), "logo 1, logo 1");
+}
+
 TEST_F(Switcher, TheFadeLastsTheTransitionTimeUnlessTheProgramIsFrozen)
 {
     Ok("TRNTIME -s 2");
