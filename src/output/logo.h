@@ -58,7 +58,7 @@ public:
     static int WriteMXRLogoImageToFile(int logo, AtomicFile& file);
     int WriteMXRLogoFileToImage(int logo);
 
-    /// Fills the bank with a grey ramp.
+    /// Fills the bank with a grey ramp. The caller ends the progress display.
     int WriteMXRTestLogoToImage(int logo);
 
     static std::string GetFileName(int logo);

@@ -2,6 +2,7 @@
 
 #include "system/CmdsDebug.h"
 
+#include "Menu/client/MenuManagerIF.h"
 #include "board/EDID.h"
 #include "board/FPGA.h"
 #include "devices/GF9450.h"
@@ -125,6 +126,12 @@ void PrintAspectRatios()
     }
 }
 
+void LoadTestLogo(int logo)
+{
+    GetLOGO()->WriteMXRTestLogoToImage(logo);
+    GetMenuManagerIF()->SendProgressBarEvent(kProgressDone);
+}
+
 } // namespace
 
 int CmdsDebug::DBDebugDT(Command* cmd)
@@ -146,7 +153,7 @@ int CmdsDebug::DBDebugMCS(Command* cmd)
     if (const std::optional<int> processor = ProcessorOption(cmd, 'a'))
         ShowText(cmd, *processor);
     else if (const std::optional<int> logo = IntOption(cmd, 'c', 1, kLogoCount))
-        GetLOGO()->WriteMXRTestLogoToImage(*logo);
+        LoadTestLogo(*logo);
     else if (const std::optional<int> chunk = IntOption(cmd, 'm', 0, kMaxChunk))
         GetFPGA()->PrintFSChunk(*chunk, 0);
     else if (cmd->OptionPresent('p'))

@@ -1,4 +1,5 @@
 #include "common/SysErrors.h"
+#include "support/FrontPanel.h"
 #include "support/Transcript.h"
 #include "util/Text.h"
 
@@ -164,6 +165,17 @@ TEST_F(Logos, APowerCutInMidCaptureKeepsThePreviousLogo)
     EXPECT_EQ(State(1), "[1024x768]");
     EXPECT_TRUE(BankHolds(frame));
     EXPECT_FALSE(HasFile(kUnfinishedLogoFile));
+}
+
+TEST_F(Logos, EveryTransferGivesTheFrontPanelBack)
+{
+    FrontPanel panel(*this);
+    for (const char* line : {"LOGOSAVE -l 2", "LOGOLOAD", "ORES -o 1 -f \"1024x768 @60\"", "MCS -c 3"}) {
+        SCOPED_TRACE(line);
+        Ok(line);
+        Ok("VER -?"); // asks the menu, which answers after the events before
+        EXPECT_TRUE(panel.Shows("PROGRAM:"));
+    }
 }
 
 TEST_F(Logos, AProtectedSourceIsNotCaptured)
