@@ -88,7 +88,6 @@ void InputManager::UpdateHDCP(bool take)
                           settings->GetProgramInput(), live->GetType(resources->GetProgramVXPPort()), take);
 }
 
-/// Not during a calibration, which switches inputs behind the operator's back.
 int InputManager::RefreshMenu()
 {
     return GetSystemSettings()->GetCalibrationMode() ? eSUCCESS : GetMenuManagerIF()->SendMenuRefreshEvent();

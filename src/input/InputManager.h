@@ -49,6 +49,9 @@ public:
     /// air.
     static void UpdateHDCP(bool take);
 
+    /// Has the menu redrawn, but not during a calibration, which switches inputs behind the operator's back.
+    static int RefreshMenu();
+
     /// Resets every input and the saved configurations, and stops the monitor acting: the caller reboots.
     void FactoryReset(bool resetEdid);
 
@@ -156,7 +159,6 @@ private:
     };
 
     void EntryPoint();
-    static int RefreshMenu();
 
     // InputManagerSelect.cpp
     int SelectWindowInput(eOutMode mode, ePipSelect pip, int input);

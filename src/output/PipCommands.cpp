@@ -2,7 +2,7 @@
 
 #include "output/PipManager.h"
 
-#include "board/FPGA.h"
+#include "board/UnitIdentity.h"
 #include "board/hdcp.h"
 #include "cmd/Command.h"
 #include "input/InputManager.h"
@@ -22,9 +22,6 @@ struct PipManager::Dimension {
 };
 
 namespace {
-
-/// The small family has no connectors for the DVI inputs from here on.
-constexpr int kFirstLargeUnitInput = 7;
 
 struct Range {
     int min;
@@ -256,7 +253,7 @@ int PipManager::handlePIPREC(Command* cmd)
 
     const int config = ChooseConfig(*cmd, *pip);
     const int source = m_configs->getPipSource(config);
-    const bool missing = !GetFPGA()->MXR50X_Unit() && source >= kFirstLargeUnitInput && source <= kLastDviInput;
+    const bool missing = source > LastDviInput() && source <= kLastDviInput; // saved on a larger unit
 
     PIP& target = window(*pip);
     target.setSourcePended(missing ? target.getActiveSource() : source);

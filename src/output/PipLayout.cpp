@@ -10,7 +10,7 @@ constexpr eMVFont kLabelFont = eMVFont::ExtraLarge;
 constexpr int kBottomGap = 2;
 constexpr int kSideGap = 5;
 
-int Truncate(float pixels)
+int WholePixels(float pixels)
 {
     return static_cast<int>(std::clamp(pixels, -PIP::kMaxPixels, PIP::kMaxPixels));
 }
@@ -19,7 +19,7 @@ int Truncate(float pixels)
 int LeadingEdge(int total, float size, float positionPercent)
 {
     const auto extent = static_cast<float>(total);
-    return Truncate(static_cast<float>(extent * positionPercent / 100.0 + (extent - size) * 0.5));
+    return WholePixels(static_cast<float>(extent * positionPercent / 100.0 + (extent - size) * 0.5));
 }
 
 void MoveDown(PipRect<int>& label, int lines)
@@ -33,8 +33,8 @@ void MoveDown(PipRect<int>& label, int lines)
 PipOutline calcPipOutlineValues(const PipGeometry& percent, int width, int height)
 {
     const PipGeometry pixels = percent.inPixels(width, height);
-    return {.width = Truncate(pixels.hSize),
-            .height = Truncate(pixels.vSize),
+    return {.width = WholePixels(pixels.hSize),
+            .height = WholePixels(pixels.vSize),
             .left = LeadingEdge(width, pixels.hSize, percent.hPos),
             .top = LeadingEdge(height, pixels.vSize, percent.vPos)};
 }

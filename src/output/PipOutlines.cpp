@@ -92,6 +92,9 @@ void PipManager::displayLogoOutline()
 
 void PipManager::updateOSDStringForPip(ePipSelect pip)
 {
+    if (!GetFPGA()->PreviewMezzInstalled())
+        return;
+
     const PIP& labelled = window(pip);
     setOSDStringForPip(pip, labelled.isSourcePended() ? labelled.getSourcePended() : labelled.getActiveSource());
     updateOSDPosition();

@@ -2,7 +2,6 @@
 
 #include "output/PipManager.h"
 
-#include "Menu/client/MenuManagerIF.h"
 #include "board/FPGA.h"
 #include "board/hdcp.h"
 #include "devices/GF9450.h"
@@ -67,12 +66,6 @@ void FadeWindowsUp(Windows windows, uint16_t frames, bool mix)
         MixWithLogo(windows, true, frames);
 }
 
-void RefreshMenu()
-{
-    if (!GetSystemSettings()->GetCalibrationMode())
-        GetMenuManagerIF()->SendMenuRefreshEvent();
-}
-
 } // namespace
 
 int PipManager::selectPipSourceForPipMode(ePipSelect pip, int input)
@@ -87,7 +80,7 @@ int PipManager::selectPipSourceForPipMode(ePipSelect pip, int input)
         for (const ePipSelect each : kWindows)
             updateOSDStringForPip(each);
     }
-    RefreshMenu();
+    InputManager::RefreshMenu();
     return eSUCCESS;
 }
 
@@ -139,7 +132,7 @@ int PipManager::selectPipSourceForMatrixMode(ePipSelect pip, int input)
         else if ((pip == each || pip == ePipSelect::Both) && input != ownInput(each))
             window(each).setSourcePended(input);
     }
-    RefreshMenu();
+    InputManager::RefreshMenu();
     return eSUCCESS;
 }
 
@@ -175,7 +168,10 @@ int PipManager::takePipMode()
 
     // The logo counts as both windows. The mixer cannot fade one of two overlapping windows, so it fades all of them.
     const auto goesDown = [&](ePipSelect pip) { return isLogoShown() || (isPipOn(pip) && changes(pip)); };
-    const auto comesUp = [&](ePipSelect pip) { return isLogoShown() || (isRasterOutlineVisible(pip) && changes(pip)); };
+    // A recalled layout can leave a window on beside the logo. It goes down with the logo, so it must come back too.
+    const auto comesUp = [&, hadLogo = isLogoShown()](ePipSelect pip) {
+        return isLogoShown() || (isRasterOutlineVisible(pip) && (changes(pip) || hadLogo));
+    };
     const auto mixesAll = [overlap = checkForOverlapOfPips()] { return overlap && !isLogoShown(); };
     const uint16_t frames = FramesOfHalfATake();
 

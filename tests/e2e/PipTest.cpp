@@ -187,6 +187,15 @@ TEST_F(Pip, TheLogoTakesThePlaceOfBothWindowsAndGivesItBack)
     EXPECT_THAT(Windows(), ElementsAre(Shows(1), Shows(5)));
 }
 
+TEST_F(Pip, AWindowRecalledBesideTheLogoStaysWhenTheLogoLeaves)
+{
+    for (const char* line : {"LOGOSAVE -l 1", "LOGOSEL -l 1", "OUTMODE -m 2", "PIPSAV -p 2 -f 1", "PIPISEL -p 0 -i 10",
+                             "PIPREC -p 2 -f 1", "TAKE", "TAKE"})
+        Ok(line);
+    EXPECT_EQ(Ok("PIPSTAT -p 2 -?"), "PIPSTAT -p2 -m1 -e 0\n");
+    EXPECT_THAT(Windows(), ElementsAre(Shows(6), Shows(5)));
+}
+
 TEST_F(Pip, OverlappingWindowsComeBackOverALogoBackground)
 {
     for (const char* line : {"LOGOSAVE -l 1", "LOGOSEL -l 1", "BACKGND -o 1 -b 3", "OUTMODE -m 2", "PIPHPOS -p 1 -o 0",
