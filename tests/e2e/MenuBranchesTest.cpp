@@ -213,6 +213,18 @@ TEST_F(MenuBranch, AnEdidIsProgrammedAndAFailureRetriedWithTheSameChoice)
     EXPECT_EQ(Value("EDIDTYPE -i 6", "-t"), "0");
 }
 
+TEST_F(MenuBranch, AResultThatASourceKeyLeftBehindDoesNotCoverItsLevel)
+{
+    Ok("CONTEXT -m 1");
+    panel.GoTo({"System", "Input EDID", "Input"});
+    panel.Choose("2"); // has no Type row, so the hidden row that owns the result is on the screen
+    panel.Down();
+    ASSERT_THAT(panel.Choose("1280x720p @60"), StartsWith("EDID Prog Done"));
+
+    ASSERT_THAT(panel.Press("1"), StartsWith("INPUT|"));
+    EXPECT_EQ(panel.Open({"System", "Input EDID"}), "INPUT EDID|> Input~2|~1280x720p @60|");
+}
+
 TEST_F(MenuBranch, AnAddressReachesTheUnitOnlyThroughItsQuestion)
 {
     const std::string question = "APPLY CHANGES?||<SEL>=YES|<ESC>=NO";

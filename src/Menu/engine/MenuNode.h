@@ -92,7 +92,7 @@ public:
     void SetActionPending(bool pending) { m_actionPending = pending; }
     void ClearWaitingForConfirmation() { m_waitingForConfirmation = false; }
 
-    /// Covers the screen with the dialog whenever this node is drawn, until a key closes it.
+    /// Covers the screen with the dialog whenever this node is drawn, until a key closes it or the cursor has left.
     void SetMessageNode(std::unique_ptr<MenuNodeSimpleDialog> dialog);
 
     // Behaviour

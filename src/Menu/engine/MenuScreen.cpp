@@ -115,6 +115,10 @@ void Menu::DrawRows(int firstRow)
         const bool available = SystemCmd(MENU_IS_VISIBLE, node->GetNodeId());
         node->SetAvailable(available);
 
+        // Only the cursor's row gets the key that closes a message, and a source key may have taken the cursor away.
+        if (node != m_current)
+            node->SetMessageNode(nullptr);
+
         if (available || node->GetNotAvailableMode()) {
             DrawMarker(*node);
             node->Show(*m_display);
