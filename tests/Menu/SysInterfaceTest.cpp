@@ -528,6 +528,11 @@ TEST_F(MenuSystem502, FailedUpgradesAreReportedAsFailures)
     ASSERT_TRUE(Eventually([&] { return List(Id::UsbFile).at(0).text.starts_with("MXR-eval"); }));
     EXPECT_TRUE(Visible(Id::UsbUpgrade));
     EXPECT_FALSE(Do(Id::UsbUpgradeAction));
+
+    // A choice left over from a stick with more packages.
+    EXPECT_TRUE(Set(Id::UsbFile, 2));
+    List(Id::UsbFile);
+    EXPECT_EQ(Get<int>(Id::UsbFile), 1);
 }
 
 } // namespace

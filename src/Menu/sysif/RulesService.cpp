@@ -8,6 +8,7 @@
 #include "settings/ProductSettings.h"
 #include "system/FWUpdate_util.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace sysif {
@@ -71,7 +72,8 @@ bool ListPackages(const Request& request)
     UnitMirror& unit = request.unit;
     const bool listed = request.FetchList();
     if (listed && !unit.m_UsbFileList.empty()) {
-        if (unit.m_UsbFileNumber == kNoUsbFile)
+        // The choice may have been made on another stick.
+        if (std::ranges::count(unit.m_UsbFileList, unit.m_UsbFileNumber, &ListDataObject_t::value) == 0)
             unit.m_UsbFileNumber = 1;
         return true;
     }
