@@ -26,6 +26,7 @@ TEST(MenuReply, ReadsEveryFormOfOption)
         {"TECHNUM -s - -e 0\n\x04", 's', "-"},
         {"-a 48 -c 30.00\n-a 49 -c 31.00\nTEMP -e 0\n\x04", 'c', "31.00"},
         {" -e -9000\n\x04", 'e', "-9000"},
+        {"BLACK -m0 --max1 -e -9999\n\x04", 'e', "-9999"},
         {"IAR -c1.778 --min", "min", std::nullopt},
     };
     for (const auto& c : cases)

@@ -35,6 +35,11 @@ bool EndsLine(char c)
     return c == '\n' || c == '\r' || c == kEndOfReply;
 }
 
+bool IsLongOption(const std::string& word)
+{
+    return word == "--min" || word == "--max" || word == "--default";
+}
+
 bool IsShortOption(const std::string& word)
 {
     return word.size() > 1 && word[0] == '-' && isalpha(static_cast<unsigned char>(word[1]));
@@ -50,7 +55,7 @@ Reply::Reply(std::string_view text, std::string_view flags)
 
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
-        const bool isLong = word.starts_with("--");
+        const bool isLong = IsLongOption(word);
         if (!isLong && !IsShortOption(word))
             continue;
 
