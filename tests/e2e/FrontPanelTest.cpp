@@ -210,6 +210,20 @@ TEST_F(Panel, AProtectedSourceCannotBeFrozen)
     EXPECT_EQ(Field(Ok("FREEZE -?"), "-m"), "0");
 }
 
+TEST_F(Panel, AWindowsKeyWithFreezeTogglesThatWindow)
+{
+    const auto frozen = [this] { return Field(Ok("PIPFREEZE -p 1 -?"), "-m") + Field(Ok("PIPFREEZE -p 2 -?"), "-m"); };
+    panel.Press("6 TAKE 5");
+    Ok("OUTMODE -m 2");
+
+    panel.Press("PIP1+FREEZE");
+    EXPECT_EQ(frozen(), "10");
+    EXPECT_THAT(panel.Leds(), HasSubstr("FREEZE"));
+    panel.Press("PIP1+FREEZE");
+    EXPECT_EQ(panel.Press("PIP2+FREEZE"), "HDCP content in PIP2|Freeze not allowed|<ESC> = Continue|");
+    EXPECT_EQ(frozen(), "00");
+}
+
 TEST_F(Panel, TheTemperatureIsRedrawnAndOverheatingCoversTheMenuUntilEscape)
 {
     panel.Open({"System", "Temperature"});

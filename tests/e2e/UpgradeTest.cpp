@@ -61,11 +61,9 @@ protected:
                                                    Server() + "/MXR/" + package + "\"}");
     }
 
-    /// Runs a command that makes so many HTTP requests, and answers them from the folder /stick.
-    std::string AskWhileServing(const std::string& line, int requests)
+    /// Answers so many HTTP requests from the folder /stick.
+    void Serve(int requests)
     {
-        Connection console = Connect();
-        console.Send(line + '\n');
         for (int i = 0; i < requests; ++i) {
             Connection client = m_server->Accept();
             client.ReadUntil(' ');
@@ -74,6 +72,13 @@ protected:
             }
             client.Send(HasFile(path) ? "HTTP/1.0 200 OK\r\n\r\n" + FileText(path) : "HTTP/1.0 404 Not Found\r\n\r\n");
         }
+    }
+
+    std::string AskWhileServing(const std::string& line, int requests)
+    {
+        Connection console = Connect();
+        console.Send(line + '\n');
+        Serve(requests);
         return console.ReadUntil('\x04');
     }
 
@@ -188,6 +193,33 @@ TEST_F(Upgrade, ChecksAndInstallsFromTheServer)
     m_server.reset();
     EXPECT_EQ(Ask("FWCHECK"), "FWCHECK -m 2 -e 0\n");
     EXPECT_EQ(Ask("FWUPDATE"), "FWUPDATE -e -9999\n");
+}
+
+TEST_F(Upgrade, TheFrontPanelOffersOnlyNewerFirmwareFromTheServer)
+{
+    UseLocalServer();
+    MakePackage("firmware.tgz", kGoodScript);
+    FrontPanel panel(*this);
+    const auto selectWhileServing = [&](int requests) {
+        Connection bench = Connection::ToPath(HostPath("/bench.sock")).value();
+        bench.Send("press SEL\n");
+        Serve(requests);
+    };
+
+    panel.Open({"Firmware Upgrade", "Web Upgrade"});
+    Publish("01.00.00", "firmware.tgz");
+    selectWhileServing(1);
+    ASSERT_TRUE(panel.Shows("No new firmware"));
+    EXPECT_THAT(panel.Press("ESC"), Not(HasSubstr("Upgrade to")));
+
+    Publish("04.01.02", "firmware.tgz");
+    selectWhileServing(1);
+    ASSERT_TRUE(panel.Shows("New firmware"));
+    panel.Press("ESC");
+    panel.MoveTo("Upgrade to 4.1.2");
+    selectWhileServing(3);
+    WaitForReboot();
+    EXPECT_EQ(FileText(kInstalledMark), "new firmware");
 }
 
 TEST_F(Upgrade, EveryFailureOfAWebUpgradeIsReported)
