@@ -159,6 +159,30 @@ TEST_F(SmallUnitMenu, TheInputBranchFollowsATakeFromTheConsole)
     EXPECT_EQ(Value("IBRT -i 5", "-b"), "100.00");
 }
 
+TEST_F(MenuBranch, AnEditStaysWithTheInputOnWhichItBegan)
+{
+    Bench("plug 1 rgb 800x600 @60");
+    panel.Press("1 3");
+    Ok("AUTOACQ -m 0");
+    const std::string otherFormat = Value("IRES -i 1", "-f");
+    panel.Open({"Input", "~"});
+    Ok("ISEL -i 1");
+    const std::string chosen = panel.Up().substr(1);
+    panel.Press("SEL");
+    EXPECT_EQ(Value("IRES -i 3", "-f"), chosen);
+    EXPECT_EQ(Value("IRES -i 1", "-f"), otherFormat);
+
+    panel.Press("3");
+    Ok("ICNT -i 3 -c 110");
+    panel.Open({"Input", "Contrast"});
+    panel.Press("TAKE");
+    panel.Up();
+    EXPECT_EQ(Value("ICNT -i 3", "-c"), "110.10");
+    panel.Press("ESC");
+    EXPECT_EQ(Value("ICNT -i 3", "-c"), "110.00");
+    EXPECT_EQ(panel.Row(), "Contrast~100.0%") << "now that of the input on preview";
+}
+
 TEST_F(MenuBranch, AnOutputFormatWaitsForSelectAndGammaIsSavedThroughThePrompt)
 {
     const std::string before = Value("ORES -o 1", "-f");

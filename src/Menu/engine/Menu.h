@@ -137,7 +137,8 @@ private:
     bool m_timedText = false; ///< a text that the timer key or any other takes down
 
     std::string m_progressTitle;
-    bool m_refreshEvent = false; ///< the lists of the adjusted input are reloaded at the next drawing
+    bool m_refreshEvent = false;   ///< the lists of the adjusted input are reloaded at the next drawing
+    bool m_followDeferred = false; ///< the adjusted input may have changed during an edit
     bool m_lockoutChordArmed = false;
     bool m_executiveChordArmed = false;
 

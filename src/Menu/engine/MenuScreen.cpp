@@ -25,9 +25,12 @@ void Menu::Show(bool skipLeds)
     if (!m_top)
         m_top = m_current;
 
-    if (!m_message && !skipLeds && UpdateLeds(*m_display, *m_system, m_mode != PanelMode::Executive)) {
-        // An edit stays with the input on which it began.
-        if (!m_current->GetEditMode() && m_system->FollowAdjustedInput())
+    // An edit stays with the input on which it began. The first drawing after it catches up, whichever key ended it.
+    const bool editing = m_current->GetEditMode();
+    const bool updateLeds = !skipLeds || (m_followDeferred && !editing);
+    if (!m_message && updateLeds && UpdateLeds(*m_display, *m_system, m_mode != PanelMode::Executive)) {
+        m_followDeferred = editing;
+        if (!editing && m_system->FollowAdjustedInput())
             m_refreshEvent = true;
         if (Get(MenuId::LogoChanged, false))
             InvalidateNode(MenuId::InputFormat);

@@ -119,7 +119,7 @@ bool SelectInput(const Request& request)
     unit.Send(request.rule.lines.front(), std::to_string(*input));
     unit.Get(MenuId::SelectedInput);
     if (unit.m_PreviewMezzPresent)
-        unit.Get(MenuId::AdjustPath);
+        unit.ReadAdjustPath();
     else
         unit.m_Input = unit.m_SelectedInput;
     if (unit.m_Input == *input)
@@ -143,30 +143,6 @@ bool HasTwoPaths(UnitMirror& unit)
     return mode && (mode != eOutMode::FullScreen || unit.m_PreviewMezzPresent);
 }
 
-void ChangePath(UnitMirror& unit, int path)
-{
-    const eAdjustSelect chosen =
-        path == ToInt(eAdjustSelect::Preview) ? eAdjustSelect::Preview : eAdjustSelect::Program;
-    if (std::exchange(unit.m_AdjustPath, chosen) != chosen)
-        unit.m_LogoChanged = true;
-}
-
-bool GetAdjustPath(const Request& request)
-{
-    UnitMirror& unit = request.unit;
-    int path = 0;
-    if (!request.With(&path).ReadValue())
-        return false;
-    request.data.Give(path);
-    ChangePath(unit, path);
-
-    if (unit.m_AdjustPath == eAdjustSelect::Program)
-        unit.m_Input = unit.m_SelectedInput;
-    else if (ProgramPreviewStatus preview; unit.Get(MenuId::PreviewStatus, &preview) && IsInputNumber(preview.input))
-        unit.m_Input = preview.input;
-    return true;
-}
-
 bool SetAdjustPath(const Request& request)
 {
     UnitMirror& unit = request.unit;
@@ -178,7 +154,7 @@ bool SetAdjustPath(const Request& request)
     if (unit.m_PreviewMezzPresent && logoOnThisPathAlone && unit.m_Input == kLogoInput)
         unit.m_Input = unit.m_SelectedInput;
 
-    ChangePath(unit, *path);
+    unit.ChangeAdjustPath(*path);
     request.SendValue();
     unit.m_PipSelect = ToInt(unit.m_AdjustPath == eAdjustSelect::Preview ? ePipSelect::Pip1 : ePipSelect::Pip2);
     return true;
@@ -229,14 +205,16 @@ Rules SwitchingRules()
             .Limited(Limits::Clamped, {kFirstInput, kInputCount})
             .On(MENU_GET_VALUE, GetSelectedInput)
             .On(MENU_SET_VALUE, SelectInput),
-        Action(Id::Take, "TAKE").Then(&Unit::ReadSelection),
+
+        // Neither a take nor drawing the path's row moves the Input branch to another input, for an edit may be under
+        // way. FollowAdjustedInput() does, once it is over.
+        Action(Id::Take, "TAKE"),
         Integer(Id::AdjustPath)
             .Query("IADJ -?", 'p')
             .Sends("IADJ -p {value}")
             .Limited(Limits::Clamped, {ToInt(eAdjustSelect::Preview), ToInt(eAdjustSelect::Program)})
             .Lists("IADJ", &Unit::m_AdjustPathList)
             .Visible(HasTwoPaths)
-            .On(MENU_GET_VALUE, GetAdjustPath)
             .On(MENU_SET_VALUE, SetAdjustPath),
 
         Mode(Flag(Id::Freeze, &Unit::m_Freeze), "FREEZE").On(MENU_SET_VALUE, ToggleFreeze),

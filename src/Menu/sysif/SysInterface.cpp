@@ -13,7 +13,7 @@ SysInterface::SysInterface(const std::string& host, int port) : m_unit(std::make
     unit.Get(MenuId::SelectedInput);
     unit.m_Input = unit.m_SelectedInput;
     if (unit.m_PreviewMezzPresent)
-        unit.Get(MenuId::AdjustPath);
+        unit.ReadAdjustPath();
     unit.ReadAdjustedInput();
     m_followedInput = unit.m_Input;
 
@@ -30,7 +30,8 @@ bool SysInterface::Cmd(eSysCmdType op, MenuId id, MenuData data)
 
 bool SysInterface::FollowAdjustedInput()
 {
-    m_unit->ReadSelection();
+    m_unit->Get(MenuId::SelectedInput);
+    m_unit->ReadAdjustPath();
     if (m_unit->m_Input == m_followedInput)
         return false;
 

@@ -3,6 +3,8 @@
 #include "Menu/sysif/ItemRule.h"
 #include "video/SDI.h"
 
+#include <utility>
+
 namespace sysif {
 
 UnitMirror::UnitMirror(const std::string& host, int port) : m_connection(host, port)
@@ -60,10 +62,25 @@ Reply UnitMirror::Ask(const std::string& query, size_t length, std::string_view 
     return Reply(SendReceive(Expand(query) + '\n').substr(0, length), flags);
 }
 
-void UnitMirror::ReadSelection()
+void UnitMirror::ChangeAdjustPath(int path)
 {
-    Get(MenuId::SelectedInput);
-    Get(MenuId::AdjustPath);
+    const eAdjustSelect chosen =
+        path == ToInt(eAdjustSelect::Preview) ? eAdjustSelect::Preview : eAdjustSelect::Program;
+    if (std::exchange(m_AdjustPath, chosen) != chosen)
+        m_LogoChanged = true;
+}
+
+void UnitMirror::ReadAdjustPath()
+{
+    int path = 0;
+    if (!Get(MenuId::AdjustPath, &path))
+        return;
+    ChangeAdjustPath(path);
+
+    if (m_AdjustPath == eAdjustSelect::Program)
+        m_Input = m_SelectedInput;
+    else if (ProgramPreviewStatus preview; Get(MenuId::PreviewStatus, &preview) && IsInputNumber(preview.input))
+        m_Input = preview.input;
 }
 
 void UnitMirror::ReadAdjustedInput()

@@ -85,8 +85,11 @@ struct UnitMirror {
     /// Expands a query, runs it and reads `length` characters of its reply.
     Reply Ask(const std::string& query, size_t length = kMaxReplyLength, std::string_view flags = {}) const;
 
-    /// Asks the unit which input is on the adjusted path.
-    void ReadSelection();
+    /// Takes the path as the commands number it.
+    void ChangeAdjustPath(int path);
+
+    /// Asks the unit which path is adjusted, and makes the input on it the adjusted one.
+    void ReadAdjustPath();
 
     /// Reads what the rules of the Input branch depend on.
     void ReadAdjustedInput();
