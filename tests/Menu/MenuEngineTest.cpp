@@ -359,6 +359,9 @@ TEST_F(MenuEngine, TheLockoutChordTogglesOnlyWhenHeldUntilTheTimer)
     EXPECT_EQ(Sent({LockoutChord, Timer}), "1013=0");
     EXPECT_EQ(Screen(), kStatusScreen);
 
+    // Of two chords held together only the lockout counts, and the other is not left armed for the next timer.
+    EXPECT_EQ(Sent({ExecutiveChord, LockoutChord, Timer, LockoutChordReleased, LockoutChord, Timer}), "1013=1 1013=0");
+
     // A dialog swallows the release, which must disarm the chord all the same.
     unit.failing = {MenuId::Freeze};
     EXPECT_EQ(Sent({LockoutChord, Freeze, LockoutChordReleased, Escape, Timer}), "1005");

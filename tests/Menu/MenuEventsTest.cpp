@@ -90,7 +90,7 @@ TEST_F(MenuEvents, WhatAMessageOrProgressBarCoveredComesBack)
     EXPECT_EQ(Press({Key::Escape}), kStatusScreen);
 }
 
-TEST_F(MenuEvents, ARefreshLeavesATimedTextAloneAndALockoutClosesADialog)
+TEST_F(MenuEvents, ARefreshLeavesATimedTextAloneAndADialogWaitsBehindABanner)
 {
     unit.failing = {MenuId::Freeze};
     Start();
@@ -101,10 +101,16 @@ TEST_F(MenuEvents, ARefreshLeavesATimedTextAloneAndALockoutClosesADialog)
     ASSERT_TRUE(Eventually([&] { return display->Last().brightness == 7; }));
     EXPECT_EQ(Screen(), warning);
 
-    Press({Key::Freeze});
+    const std::string refusal = Press({Key::Freeze});
+    EXPECT_THAT(refusal, StartsWith("HDCP"));
     client.SendLockoutEvent(PanelMode::Lockout);
     ASSERT_TRUE(ScreenBecomes(kLockoutScreen));
-    EXPECT_EQ(Press({Key::LockoutChord, Key::Timer}), kStatusScreen);
+    EXPECT_EQ(Press({Key::LockoutChord, Key::Timer}), refusal);
+
+    client.SendLockoutEvent(PanelMode::Executive);
+    ASSERT_TRUE(ScreenBecomes(kExecutiveScreen));
+    EXPECT_EQ(Press({Key::Source4, Key::ExecutiveChord, Key::Timer}), kStatusScreen);
+    EXPECT_EQ(unit.TakeSettings(), "1005 1013=0 1000=4 1013=0");
 }
 
 TEST_F(MenuEvents, QueriesAreAnsweredAndNoEventIsLostWhileARedrawIsStuck)

@@ -208,6 +208,11 @@ TEST_F(Panel, AProtectedSourceCannotBeFrozen)
     EXPECT_THAT(panel.Press("ESC"), StartsWith("FACTORY RESET|"));
     EXPECT_EQ(Picture(*this), "input 6");
     EXPECT_EQ(Field(Ok("FREEZE -?"), "-m"), "0");
+
+    // From the top level it leads back to the whole status screen, whichever line the knob had reached there.
+    panel.Home();
+    Bench("turn 3");
+    EXPECT_THAT(panel.Press("SEL FREEZE ESC"), StartsWith("PROGRAM:"));
 }
 
 TEST_F(Panel, AWindowsKeyWithFreezeTogglesThatWindow)

@@ -103,16 +103,20 @@ std::string Menu::SplashText()
 void Menu::StartThreads()
 {
     m_root->ForEachNode([this](MenuNode& node) {
-        if (node.GetRefreshPeriod() <= Duration::zero())
-            return;
-        m_refreshThreads.emplace_back("menu refresh", [this, &node] {
-            while (VThread::SleepFor(node.GetRefreshPeriod()))
-                RefreshNode(node);
-        });
+        if (node.GetRefreshPeriod() > Duration::zero())
+            StartRefreshTimer(node);
     });
 
     m_events = std::make_unique<MenuEventServer>([this](const MenuMessage& query) { return AnswerQuery(query); },
                                                  [this](const MenuMessage& event) { return HandleEvent(event); });
+}
+
+void Menu::StartRefreshTimer(const MenuNode& node)
+{
+    m_refreshThreads.emplace_back("menu refresh", [this, &node] {
+        while (VThread::SleepFor(node.GetRefreshPeriod()))
+            RefreshNode(node);
+    });
 }
 
 void Menu::OnTimer(MenuTimer::Ticket ticket)

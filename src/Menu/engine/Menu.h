@@ -53,6 +53,7 @@ private:
     void Connect(const MenuContent& content);
     std::string SplashText();
     void StartThreads();
+    void StartRefreshTimer(const MenuNode& node);
     void OnTimer(MenuTimer::Ticket ticket); ///< takes the lock
     void RefreshNode(const MenuNode& node); ///< takes the lock
 
@@ -97,7 +98,8 @@ private:
     Next TimerKey();
     void Arm(bool& chord);
     void SetMode(PanelMode mode);
-    void ShowTimedText(std::string_view text, Duration time);
+    void ShowWarning(std::string_view text, Duration time);
+    void DelayTimeForWarningMessage(Duration time);
     void EndEdit();
 
     // MenuSwitching.cpp: the source, take, freeze and PIP keys

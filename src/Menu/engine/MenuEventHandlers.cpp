@@ -15,17 +15,32 @@ constexpr const char* kBuildTime = "12:34:12";
 constexpr size_t kMaxProgressTitleLength = 31;
 constexpr char kFullBlock = '\xDB';
 
+std::string GetMMVersionString()
+{
+    return StringPrintf("%s %s %s\n", kMenuManagerVersion, kBuildDate, kBuildTime);
+}
+
+std::string GetFPVersionString(Display& display)
+{
+    return display.GetVersionString() + '\n';
+}
+
+std::string GetFPTypeString(Display& display)
+{
+    return display.GetTypeString() + '\n';
+}
+
 } // namespace
 
 std::string Menu::AnswerQuery(const MenuMessage& message)
 {
     switch (message.event) {
     case FRONT_PANEL_MM_VERSION_EVENT:
-        return StringPrintf("%s %s %s\n", kMenuManagerVersion, kBuildDate, kBuildTime);
+        return GetMMVersionString();
     case FRONT_PANEL_FP_VERSION_EVENT:
-        return m_display->GetVersionString() + '\n';
+        return GetFPVersionString(*m_display);
     case FRONT_PANEL_FP_TYPE_EVENT:
-        return m_display->GetTypeString() + '\n';
+        return GetFPTypeString(*m_display);
     case FRONT_PANEL_DIAG_EVENT:
         return m_display->GetFPDiagResult();
     default:

@@ -59,7 +59,7 @@ void Reply(VSocket& connection, const std::string& reply)
 
 } // namespace
 
-MenuEventServer::EventListener::EventListener(MenuEventServer& server, std::shared_ptr<VSocket> socket)
+MenuEventServer::EventListenerClass::EventListenerClass(MenuEventServer& server, std::shared_ptr<VSocket> socket)
     : connection(socket), thread("menu listener", [&server, socket]() mutable {
           server.parseEvent(socket);
           socket.reset();
@@ -67,7 +67,7 @@ MenuEventServer::EventListener::EventListener(MenuEventServer& server, std::shar
 {
 }
 
-MenuEventServer::EventListener::~EventListener()
+MenuEventServer::EventListenerClass::~EventListenerClass()
 {
     if (const std::shared_ptr<VSocket> socket = connection.lock())
         socket->Shutdown();
@@ -95,7 +95,7 @@ void MenuEventServer::Serve()
             if (!Listen())
                 return;
             std::shared_ptr<VSocket> socket = m_server->Accept();
-            m_listeners.remove_if([](const EventListener& listener) { return listener.connection.expired(); });
+            m_listeners.remove_if([](const EventListenerClass& listener) { return listener.connection.expired(); });
             m_listeners.emplace_back(*this, std::move(socket));
         } catch (const std::runtime_error& error) { // of the socket, or of starting a thread
             if (IsClosing())

@@ -29,9 +29,9 @@ public:
     ~MenuEventServer();
 
 private:
-    struct EventListener {
-        EventListener(MenuEventServer& server, std::shared_ptr<VSocket> socket);
-        ~EventListener();
+    struct EventListenerClass {
+        EventListenerClass(MenuEventServer& server, std::shared_ptr<VSocket> socket);
+        ~EventListenerClass();
 
         std::weak_ptr<VSocket> connection; ///< expires when the client has gone and its events are handled
         VThread thread;
@@ -64,6 +64,6 @@ private:
 
     // Destroyed in the reverse order: nothing adds a listener while they are ended.
     VThread m_worker;
-    std::list<EventListener> m_listeners;
+    std::list<EventListenerClass> m_listeners;
     VThread m_acceptor;
 };

@@ -74,7 +74,8 @@ bool Menu::HandleKey(Key key)
         RestoreScreen();
         return true;
     }
-    if (m_current == &m_confirmationDialog) {
+    // A dialog waits behind the banner of a mode: it must not swallow the sources, or the chord that ends the mode.
+    if (m_current == &m_confirmationDialog && m_mode == PanelMode::Normal) {
         DialogKey(key);
         return true;
     }
@@ -151,7 +152,7 @@ void Menu::DialogKey(Key key)
 
     ShowText(m_busyText);
     SystemCmd(MENU_SET_VALUE, level);
-    ShowTimedText(m_busyText, kBusyTextTime);
+    DelayTimeForWarningMessage(kBusyTextTime);
 }
 
 void Menu::OpenDialog(std::string_view text, MenuNodeSimpleDialog::KeyMask keys)
@@ -165,7 +166,9 @@ void Menu::OpenDialog(std::string_view text, MenuNodeSimpleDialog::KeyMask keys)
 void Menu::LeaveDialog()
 {
     GoTo(m_confirmationDialog.GetPreviousNode());
-    if (MenuNode* const above = m_current->GetUpNode(true))
+    if (!m_current->GetSelectable())
+        m_top = m_current->GetFirstNode(); // the status screen has no cursor to follow, and is shown whole
+    else if (MenuNode* const above = m_current->GetUpNode(true))
         m_top = above;
 }
 
@@ -276,10 +279,13 @@ Menu::Next Menu::TimerKey()
         return m_mode == mode;
     };
 
-    if (std::exchange(m_lockoutChordArmed, false) && toggle(PanelMode::Lockout))
+    // The chords share the timer, so neither may stay armed once it has run out.
+    const bool lockoutHeld = std::exchange(m_lockoutChordArmed, false);
+    const bool executiveHeld = std::exchange(m_executiveChordArmed, false);
+    if (lockoutHeld && toggle(PanelMode::Lockout))
         return Next::Nothing;
 
-    if (std::exchange(m_executiveChordArmed, false)) {
+    if (executiveHeld) {
         if (toggle(PanelMode::Executive))
             return Next::Nothing;
         Escape(); // from the question with which the menu's own item enters the mode
@@ -290,22 +296,24 @@ Menu::Next Menu::TimerKey()
 void Menu::Arm(bool& chord)
 {
     if (!std::exchange(chord, true))
-        m_timer.Start(kChordTime);
+        m_timer.StartTimer(kChordTime);
 }
 
 void Menu::SetMode(PanelMode mode)
 {
     m_mode = mode;
     m_banner = mode == PanelMode::Executive ? kExecutiveBanner : kLockoutBanner;
-
-    // A dialog would swallow the very chord that ends the mode.
-    if (mode != PanelMode::Normal && m_current == &m_confirmationDialog)
-        LeaveDialog();
 }
 
-void Menu::ShowTimedText(std::string_view text, Duration time)
+void Menu::ShowWarning(std::string_view text, Duration time)
 {
     ShowText(text);
+    DelayTimeForWarningMessage(time);
+}
+
+/// Lets the text on the screen stand for this long, or until the next key.
+void Menu::DelayTimeForWarningMessage(Duration time)
+{
     if (m_mode == PanelMode::Executive) {
         Sleep(time);
         ShowText(m_banner);
@@ -315,7 +323,7 @@ void Menu::ShowTimedText(std::string_view text, Duration time)
     m_timedText = true;
     // The timer of a held chord takes the text down just as well, and must not be cut short.
     if (!m_lockoutChordArmed && !m_executiveChordArmed)
-        m_timer.Start(time);
+        m_timer.StartTimer(time);
 }
 
 void Menu::EndEdit()

@@ -67,6 +67,7 @@ void Menu::DrawMenu()
     m_display->Clear();
     if (m_current == &m_confirmationDialog) {
         m_confirmationDialog.Show(*m_display);
+        m_display->Write('\n');
         return;
     }
     const int headerLines = DrawHeader();

@@ -17,7 +17,7 @@ Menu::Next Menu::SourceKey(int source, eOutMode mode)
     if (!IsFitted(source))
         return Next::Redraw;
     if (source == kSdiInput && !Get(MenuId::SdiInputPresent, false)) {
-        ShowTimedText("  Invalid Selection\n\nHD/SD SDI Option Card\n   Not Installed", 1s);
+        ShowWarning("  Invalid Selection\n\nHD/SD SDI Option Card\n   Not Installed", 1s);
         return Next::Nothing;
     }
     if (source == kLogoInput)
@@ -47,11 +47,11 @@ void Menu::WarnOfMissingLogo()
 
     const int bit = 1 << (logo - 1);
     if (!(status & kLogoMatchMask))
-        ShowTimedText(" No saved or valid logos\n  available for display.\n    Changing to black.", 2s);
+        ShowWarning(" No saved or valid logos\n  available for display.\n    Changing to black.", 2s);
     else if (!(status & bit << kLogoSavedShift))
-        ShowTimedText(StringPrintf("    No saved logo\n      for LOGO%d\n  Changing to black.", logo), 2s);
+        ShowWarning(StringPrintf("    No saved logo\n      for LOGO%d\n  Changing to black.", logo), 2s);
     else if (!(status & bit))
-        ShowTimedText("This stored logo does\nnot match the current\noutput resolution.\nChanging to black.\n", 4s);
+        ShowWarning("This stored logo does\nnot match the current\noutput resolution.\nChanging to black.\n", 4s);
 }
 
 void Menu::SelectPreview(int source)

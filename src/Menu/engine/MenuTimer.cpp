@@ -8,7 +8,7 @@ MenuTimer::MenuTimer(std::function<void(Ticket)> expired)
     });
 }
 
-void MenuTimer::Start(Duration delay)
+void MenuTimer::StartTimer(Duration delay)
 {
     const VLock lock(m_mutex);
     m_deadline = RealClock::now() + ToRealTime(delay);

@@ -14,7 +14,7 @@ public:
     explicit MenuTimer(std::function<void(Ticket)> expired);
     ~MenuTimer() { Stop(); }
 
-    void Start(Duration delay);
+    void StartTimer(Duration delay);
 
     /// False when the timer has been started again since, perhaps while `expired` was waiting for a lock.
     bool IsLatest(Ticket ticket);
