@@ -18,8 +18,10 @@ bool IsOnLoopback(const std::string& url)
     if (scheme == std::string::npos)
         return false;
     std::string host = url.substr(scheme + 3);
-    host = host.substr(0, host.find('/'));
-    host = host.substr(host.rfind('@') + 1);
+
+    // As wget reads it: an "@" behind any of these ends no user name.
+    host = host.substr(0, host.find_first_of("/?#;"));
+    host = host.substr(host.find('@') + 1);
     host = host.substr(0, host.find(':'));
 
     in_addr address{};

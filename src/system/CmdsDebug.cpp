@@ -12,6 +12,12 @@ namespace {
 constexpr int kVXPRId = 109;
 constexpr int kVXPWId = 110;
 
+int ReportLockFailure(int status)
+{
+    ErrorPrintf(kLogGeneral, "Mutex get failed - CmdsDebug::ProcessCmd\n");
+    return status;
+}
+
 } // namespace
 
 int CmdsDebug::ProcessCmd(Command* cmd)
@@ -48,17 +54,16 @@ int CmdsDebug::ProcessCmd(Command* cmd)
         {eCMD_DEBUG_PROMPT, HandleOrvaneKC_DEBUG},
     };
 
-    const MutexGuard lock(m_mutex);
-    if (!lock) {
-        ErrorPrintf(kLogGeneral, "Mutex get failed - CmdsDebug::ProcessCmd\n");
-        return eERR_MUTEX_GET;
-    }
+    MutexGuard lock(m_mutex);
+    if (!lock)
+        return ReportLockFailure(eERR_MUTEX_GET);
 
+    int status = eSUCCESS; // an id without a handler gets no text at all
     for (const auto& handler : kHandlers) {
         if (handler.id == cmd->GetCommand())
-            return handler.handle(cmd);
+            status = handler.handle(cmd);
     }
-    return eSUCCESS; // an id without a handler gets no text at all
+    return lock.Release() ? status : ReportLockFailure(eERR_MUTEX_RELEASE);
 }
 
 int CmdsDebug::HandleKXTHELP(Command* cmd)

@@ -31,7 +31,7 @@ int CmdsSystem::ProcessCmd(Command* cmd)
         {eCMD_OUTMODE, &CmdsSystem::HandleOUTMODE},   {eCMD_PIPUNIT, &CmdsSystem::handlePIPUNIT},
     };
 
-    const MutexGuard lock(m_mutex);
+    MutexGuard lock(m_mutex);
     if (!lock)
         return eERR_MUTEX_GET;
 
@@ -40,5 +40,5 @@ int CmdsSystem::ProcessCmd(Command* cmd)
         if (handler.id == cmd->GetCommand())
             (this->*handler.handle)(cmd);
     }
-    return eSUCCESS;
+    return lock.Release() ? eSUCCESS : eERR_MUTEX_RELEASE;
 }

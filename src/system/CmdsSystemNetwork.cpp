@@ -111,6 +111,7 @@ int CmdsSystem::HandleCONMODE(Command* cmd)
     if (!mode)
         return cmd->Reply(eERR_CMD_PARAM_ERROR);
     GetSystemSettings()->SetOrvaneConnectMode(static_cast<eMode>(*mode));
+    GetRemoteControl()->SetOrvaneConnectMode(static_cast<eMode>(*mode));
     GetRemoteControl()->aspmenuControllerConnect();
 
     // The mode is set whatever came of the attempt: ESTATUS tells that, and the link keeps trying.

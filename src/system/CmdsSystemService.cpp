@@ -13,7 +13,21 @@
 #include "system/FWUpdate_util.h"
 #include "util/Paths.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+
+namespace {
+
+/// A stick can hold any name, and a line end or an end-of-reply byte in one would pass for the end of our reply.
+std::string WithoutControlCharacters(std::string name)
+{
+    std::ranges::replace_if(
+        name, [](unsigned char c) { return std::iscntrl(c) != 0; }, '?');
+    return name;
+}
+
+} // namespace
 
 int CmdsSystem::HandleSAVE(Command* cmd)
 {
@@ -32,7 +46,9 @@ int CmdsSystem::HandleRESET(Command* cmd)
 {
     const bool everything = cmd->OptionPresent('f');
     const bool toFactory = everything || cmd->OptionPresent('q');
-    if (!toFactory && !cmd->OptionPresent('s'))
+
+    // "--list" counts as -s too, but nobody who asks for a list wants a reboot.
+    if (cmd->IsListRequest() || (!toFactory && !cmd->OptionPresent('s')))
         return cmd->Reply(eERR_CMD_PARAM_ERROR);
 
     ShowResettingMessage();
@@ -87,10 +103,10 @@ int CmdsSystem::HandleUSBUtil(Command* cmd)
 
     // "--list" counts as -l too.
     if (cmd->OptionPresent('l')) {
-        std::vector<std::string_view> names;
-        for (const std::string_view path : packages)
-            names.push_back(path.substr(path.rfind('/') + 1));
-        return ReplyWithList(cmd, 1, names);
+        int number = 0;
+        for (const std::string& path : packages)
+            cmd->SendListLine(++number, WithoutControlCharacters(path.substr(path.rfind('/') + 1)));
+        return cmd->Reply(eSUCCESS);
     }
 
     const std::optional<int> number = IntOption(cmd, 'i', 1, static_cast<int>(packages.size()));
@@ -98,7 +114,7 @@ int CmdsSystem::HandleUSBUtil(Command* cmd)
         return cmd->Reply(eERR_FAILED);
 
     const std::string& path = packages[*number - 1];
-    cmd->SendString("upgrade in progress, firmware: " + path + '\n');
+    cmd->SendString("upgrade in progress, firmware: " + WithoutControlCharacters(path) + '\n');
     cmd->Flush();
     return cmd->Reply(InstallFromPath(path));
 }

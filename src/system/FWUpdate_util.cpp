@@ -41,9 +41,18 @@ int RunLogged(const Program& program)
 }
 
 /// Every channel waits for a download, and by default wget would keep trying for hours.
-Program Download(const std::string& url, const std::string& path)
+Program DownloadProgram(const std::string& url, const std::string& path)
 {
     return {{"wget", "-T", "15", "-t", "1", "-O", path, url}};
+}
+
+/// What a failed download has written is deleted: it may be what filled the flash or the RAM.
+int Download(const std::string& url, const std::string& path)
+{
+    const int status = RunLogged(DownloadProgram(url, path));
+    if (status != eSUCCESS)
+        RemoveFile(path);
+    return status;
 }
 
 void DeleteDescription()
@@ -110,7 +119,12 @@ bool RunInstallScript()
     }
     DebugPrintf("Install script %s found\n", script.c_str());
 
+    // Only the script's process changes its folder.
     DebugPrintf("Changing directory to %s\n", folder.c_str());
+    if (!GetFileInfo(folder).value_or(FileInfo()).isFolder) {
+        ErrorPrintf("Couldn't change directory to %s\n", folder.c_str());
+        return false;
+    }
     DebugPrintf("Executing %s...", script.c_str());
     return RunStep({.arguments = {"/bin/sh", script}, .workingFolder = folder});
 }
@@ -124,7 +138,7 @@ int WebGetFile()
         ErrorPrintf(kLogGeneral, "No update server is configured\r\n");
         return eERR_FAILED;
     }
-    return RunLogged(Download("http://" + server + "/MXR/" + kDescriptionName, DescriptionPath()));
+    return Download("http://" + server + "/MXR/" + kDescriptionName, DescriptionPath());
 }
 
 int ProcessUpgradeJSONFile(std::string& version)
@@ -173,12 +187,13 @@ int FirmwareUpdate()
     if (!RemoveFile(package + kSignatureSuffix))
         return eERR_FAILED;
     for (const char* suffix : {"", kSignatureSuffix}) {
-        const Program download = Download(*link + suffix, package + suffix);
-        if (RunLogged(download) != eSUCCESS) {
-            ErrorPrintf(kLogGeneral, "Couldn't download %s%s\r\n", link->c_str(), suffix);
+        const std::string url = *link + suffix;
+        const std::string path = package + suffix;
+        if (Download(url, path) != eSUCCESS) {
+            ErrorPrintf(kLogGeneral, "Couldn't download %s\r\n", url.c_str());
             return eERR_FAILED;
         }
-        DebugPrintf(kLogGeneral, "system(%s) DONE\n", CommandText(download).c_str());
+        DebugPrintf(kLogGeneral, "system(%s) DONE\n", CommandText(DownloadProgram(url, path)).c_str());
     }
     return Install(kPackageName);
 }

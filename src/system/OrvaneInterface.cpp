@@ -248,6 +248,11 @@ int OrvaneInterface::OrvaneSocketSendCheckLinkInternal(std::string& strayLines)
     if (const int status = OrvaneSocketSend("CCHECK\r", kLinkCheckWait, received); status != eSUCCESS)
         return status;
 
+    // A burst of commands can fill the read. Cut there, the rest of a line would run as a command of its own.
+    if (unsigned count = 0;
+        received.size() == kAnswerSize && RxData(m_receiveBuffer.data(), kReceiveSize, &count, true) == eSUCCESS)
+        received.append(m_receiveBuffer.data(), count);
+
     // Beside an acknowledgement, an auto-acquire request is part of the answer and gets a reply of its own.
     const MixedAnswer mixed = SeparateCommands(received);
     const AnswerKind* kind = Classify(mixed.answer);

@@ -1,12 +1,12 @@
 #include "system/PackageSignature.h"
 
+#include "platform/MappedFile.h"
 #include "util/Files.h"
 #include "util/Paths.h"
 #include "util/SysPrint.h"
 
 #include <array>
 #include <memory>
-#include <new>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
@@ -28,16 +28,6 @@ PublicKey ReadPublicKey(const std::string& path)
     return key;
 }
 
-/// Ed25519 takes its message in one piece, and a stick may hold a file of any size.
-std::optional<std::string> ReadPackage(const std::string& path)
-{
-    try {
-        return ReadFile(path);
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
-}
-
 bool Refuse(const char* reason, const std::string& path)
 {
     ErrorPrintf("Package refused: %s %s\n", reason, path.c_str());
@@ -57,14 +47,15 @@ bool IsPackageAuthentic(const std::string& packagePath, const std::string& signa
     if (File(signaturePath, File::Mode::Read).Read(signature.data(), signature.size()) != kSignatureSize)
         return Refuse("no signature in", signaturePath);
 
-    const std::optional<std::string> package = ReadPackage(packagePath);
-    if (!package)
+    // Ed25519 takes its message in one piece. Nobody vouches for its size yet, and a copy could use up the memory.
+    const MappedFile file(packagePath);
+    const std::span<const uint8_t> package = file.Bytes();
+    if (package.empty())
         return Refuse("cannot read", packagePath);
 
     const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
-        EVP_DigestVerify(context.get(), signature.data(), kSignatureSize,
-                         reinterpret_cast<const unsigned char*>(package->data()), package->size()) != 1)
+        EVP_DigestVerify(context.get(), signature.data(), kSignatureSize, package.data(), package.size()) != 1)
         return Refuse("wrong signature in", signaturePath);
     return true;
 }

@@ -135,12 +135,12 @@ void RemoteControl::TryToReconnectToOrvane(bool first)
         if (!IsConnectModeOn() || m_link->GetOrvaneSocketAvail())
             return;
 
-        eRemoteConnectStatusEnum status = eRemoteConnectStatusEnum::Failed;
-        if (SysGetIPAddress())
-            status = ConnectAndAnnounce(*m_link, m_address.Get());
-        else
+        if (SysGetIPAddress()) {
+            ApplyConnectMode();
+        } else {
             OMsgPrintf(kLogGeneral, "TryToReconnectToOrvane:: No server connection\n");
-        GetSystemSettings()->SetOrvaneConnectStatus(status);
+            GetSystemSettings()->SetOrvaneConnectStatus(eRemoteConnectStatusEnum::Failed);
+        }
     }
     GetMenuManagerIF()->SendMenuRefreshEvent();
 }
@@ -149,15 +149,21 @@ void RemoteControl::aspmenuControllerConnect()
 {
     {
         const VLock lock(m_link->GetOrvaneSocketMutex());
-
-        eRemoteConnectStatusEnum status = eRemoteConnectStatusEnum::Off;
-        if (IsConnectModeOn())
-            status = ConnectAndAnnounce(*m_link, m_address.Get());
-        else
-            m_link->DeleteOrvaneConnection();
-        GetSystemSettings()->SetOrvaneConnectStatus(status);
+        ApplyConnectMode();
     }
     GetMenuManagerIF()->SendMenuRefreshEvent();
+}
+
+void RemoteControl::ApplyConnectMode()
+{
+    SetOrvaneConnectMode(GetSystemSettings()->GetOrvaneConnectMode());
+
+    eRemoteConnectStatusEnum status = eRemoteConnectStatusEnum::Off;
+    if (m_connectMode == eMode::On)
+        status = ConnectAndAnnounce(*m_link, m_address.Get());
+    else
+        m_link->DeleteOrvaneConnection();
+    GetSystemSettings()->SetOrvaneConnectStatus(status);
 }
 
 void RemoteControl::aspmenuDisconnectControllerConnection()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/VideoTypes.h"
 #include "platform/VThread.h"
 #include "util/Guarded.h"
 
@@ -26,6 +27,9 @@ public:
     /// The link's thread does nothing until this is set.
     void SetInitializationComplete(bool complete) { m_initializationComplete = complete; }
 
+    /// The link's copy of the stored connect mode, which every attempt to connect refreshes.
+    void SetOrvaneConnectMode(eMode mode) { m_connectMode = mode; }
+
     /// The address for the next connection.
     void SetOrvaneIPAddress(const std::string& address);
 
@@ -47,9 +51,13 @@ private:
     void EntryPoint();
     void TryToReconnectToOrvane(bool first);
 
+    /// Connects or disconnects, and stores the link status. The caller holds the link lock.
+    void ApplyConnectMode();
+
     std::unique_ptr<OrvaneInterface> m_link;
     std::atomic<bool> m_initializationComplete = false;
 
+    std::atomic<eMode> m_connectMode = eMode::Off;
     Guarded<std::string> m_address;
 
     std::unique_ptr<VThread> m_thread; ///< last, so that it ends before anything it uses

@@ -46,6 +46,10 @@ bool CUDPDiscServer::Run(const std::string& type)
 
 bool CUDPDiscServer::CreateUDPServer()
 {
+    if (m_socket) {
+        std::printf("UDP Server already running\n");
+        return true;
+    }
     try {
         m_socket.emplace(kDiscoveryPort);
     } catch (const VSocketException&) {
@@ -75,11 +79,29 @@ void CUDPDiscServer::AnswerOneRequest(const std::string& type)
 {
     std::array<char, kMaxRequestSize> request;
     VDatagramSocket::Peer sender;
-    const int length = m_socket->Receive(request.data(), request.size(), &sender);
+    if (Recv(request, &sender) > 0 && request.front() == kRequestMark)
+        Send(sender, BuildResponse(type));
+}
+
+int CUDPDiscServer::Recv(std::span<char> buffer, VDatagramSocket::Peer* sender)
+{
+    if (!m_socket) {
+        std::printf("CUDPDiscServer::Recv(): UDP Server is not running!\r\n");
+        return -1;
+    }
+    const int length = m_socket->Receive(buffer.data(), buffer.size(), sender);
     if (length < 0)
         std::printf("Recvfrom() failed with error %d\r\n", errno);
-    else if (length > 0 && request.front() == kRequestMark)
-        m_socket->Send(sender, BuildResponse(type));
+    return length;
+}
+
+bool CUDPDiscServer::Send(const VDatagramSocket::Peer& receiver, std::string_view data)
+{
+    if (!m_socket) {
+        std::printf("CUDPDiscServer::Send(): UDP Server is not running!\n");
+        return false;
+    }
+    return m_socket->Send(receiver, data);
 }
 
 std::string CUDPDiscServer::BuildResponse(const std::string& type)

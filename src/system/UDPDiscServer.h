@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 constexpr int kDiscoveryPort = 40961;
 
@@ -18,11 +20,22 @@ public:
     /// May come from any thread.
     void Shutdown() { m_shutdownRequested = true; }
 
-private:
+    // The steps of Run(), for its thread alone.
+
     bool CreateUDPServer();
     bool ShutdownUDPServer();
-    void AnswerOneRequest(const std::string& type);
+
+    /// Takes one datagram, cut to the buffer. Returns its length, 0 when none is waiting, or -1.
+    int Recv(std::span<char> buffer, VDatagramSocket::Peer* sender);
+
+    /// True when every byte went out.
+    bool Send(const VDatagramSocket::Peer& receiver, std::string_view data);
+
+    /// Empty when the host name cannot be read.
     static std::string BuildResponse(const std::string& type);
+
+private:
+    void AnswerOneRequest(const std::string& type);
 
     std::atomic<bool> m_shutdownRequested = false;
     std::optional<VDatagramSocket> m_socket;

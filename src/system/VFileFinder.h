@@ -42,13 +42,15 @@ public:
     static bool filenameMatches(std::string_view pattern, std::string_view name);
 
     /// Arms a notification of changes in /dev, for an owner that cannot wait for the next poll.
-    bool initDnotify() { return m_notifier.Watch("/dev"); }
+    bool initDnotify() { return m_notifier.Watch(m_cDevFolder); }
 
     // Both return 0, eERR_NOT_FOUND when the file cannot be opened, or eERR_FAILED.
     static int readFromFile(const std::string& path, std::span<char> buffer);
     static int writeToFile(const std::string& path, std::string_view data); ///< keeps what lies behind the data
 
 private:
+    static constexpr const char* m_cDevFolder = "/dev";
+
     static int findAllFiles(const std::string& folder, const std::string& pattern, std::vector<std::string>& list,
                             int depth);
 

@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 #include <string>
+#include <utility>
 
 /// A named lock that reports misuse instead of hanging: a second lock by its owner, or an unlock by another thread,
 /// fails with a logged error. Hold it with a MutexGuard.
@@ -34,16 +35,15 @@ private:
 class MutexGuard {
 public:
     [[nodiscard]] explicit MutexGuard(GenericMUTEX& mutex) : m_mutex(mutex), m_held(mutex.getMutex() == eSUCCESS) {}
-    ~MutexGuard()
-    {
-        if (m_held)
-            m_mutex.releaseMutex();
-    }
+    ~MutexGuard() { Release(); }
 
     MutexGuard(const MutexGuard&) = delete;
     MutexGuard& operator=(const MutexGuard&) = delete;
 
     explicit operator bool() const { return m_held; }
+
+    /// Lets go before the end of the scope, for a caller that reports a failure to. False on that failure.
+    bool Release() { return !std::exchange(m_held, false) || m_mutex.releaseMutex() == eSUCCESS; }
 
 private:
     GenericMUTEX& m_mutex;

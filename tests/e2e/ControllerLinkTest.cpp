@@ -135,6 +135,16 @@ TEST_F(ControllerLink, RunsTheCommandsThatMeetALinkCheck)
     ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
     m_link->Send("ACK\rAUTOACQ -m 1\rAUTOACQ -?\r");
     EXPECT_EQ(NextReply(), "AUTOACQ -e 0\rAUTOACQ -m 1 --min 0 --max 2 -e 0\n");
+
+    // More than an answer's read takes: no line is cut in two.
+    constexpr int kBurstLines = 200;
+    std::string burst;
+    for (int i = 0; i < kBurstLines; ++i)
+        burst += "UNITID -i 12\r";
+    ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
+    m_link->Send(burst);
+    for (int i = 0; i < kBurstLines; ++i)
+        ASSERT_EQ(NextReply(), "UNITID -e 0\n") << i;
 }
 
 TEST_F(ControllerLink, AControllerThatDoesNotReadHoldsUpNobodyElse)

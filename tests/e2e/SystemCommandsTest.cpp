@@ -95,6 +95,7 @@ TEST_F(Unit502, PreferencesAreStoredAndReported)
                   "CBLEQ -i 3 -c 4",
                   "CBLEQ -i 5 -c 16",
                   "RESET",
+                  "RESET --list",
                   "TECHNUM",
                   "LOCKOUT -m 3",
                   "OUTMODE -m 0",

@@ -111,6 +111,16 @@ TEST_F(Upgrade, InstallsASignedPackageFromAStick)
     EXPECT_TRUE(Eventually([&] { return Ask("USBUTIL -l") == "USBUTIL -e 0\n"; }));
 }
 
+TEST_F(Upgrade, AFileNameCannotForgeAReply)
+{
+    PutFile("/stick/MXR/MXR\nUSBUTIL -e 0\n\x04.tar.gz", "");
+    InsertStick();
+
+    EXPECT_EQ(Ask("USBUTIL -l"), "1:\"MXR?USBUTIL -e 0??.tar.gz\"\nUSBUTIL -e 0\n");
+    EXPECT_EQ(Ask("USBUTIL -i 1"),
+              "upgrade in progress, firmware: /mnt/usb0/MXR/MXR?USBUTIL -e 0??.tar.gz\nUSBUTIL -e -9999\n");
+}
+
 TEST_F(Upgrade, InstallsFromTheFrontPanel)
 {
     MakePackage("MXR_4.tar.gz", kGoodScript);
@@ -193,6 +203,7 @@ TEST_F(Upgrade, ChecksAndInstallsFromTheServer)
     m_server.reset();
     EXPECT_EQ(Ask("FWCHECK"), "FWCHECK -m 2 -e 0\n");
     EXPECT_EQ(Ask("FWUPDATE"), "FWUPDATE -e -9999\n");
+    EXPECT_FALSE(HasFile("/var/mxr/bin/mxr_upgrade.json"));
 }
 
 TEST_F(Upgrade, TheFrontPanelOffersOnlyNewerFirmwareFromTheServer)
@@ -231,6 +242,7 @@ TEST_F(Upgrade, EveryFailureOfAWebUpgradeIsReported)
     EXPECT_EQ(StatusOf(AskWhileServing("FWUPDATE", 1)), -9999);
     Publish("04.00.00", "missing.tgz");
     EXPECT_EQ(StatusOf(AskWhileServing("FWUPDATE", 2)), -9999);
+    EXPECT_FALSE(HasFile("/tmp/MXRTarball.tar.gz"));
     Publish("04.00.00", "firmware.tgz");
     EXPECT_EQ(StatusOf(AskWhileServing("FWUPDATE", 3)), -9999);
 
