@@ -16,6 +16,7 @@ struct FirmwareVersion {
     /// Without leading zeros: "3.9.1".
     std::string Text() const;
 
+    // NOLINTNEXTLINE(modernize-use-nullptr): the check trips over the comparison with 0 that the compiler generates
     auto operator<=>(const FirmwareVersion&) const = default;
 };
 
