@@ -195,7 +195,7 @@ public:
     int WriteOutGammaLUT(std::span<const uint16_t> table);
 
     /// Fades kProgramOutput, kPreviewOutput or kBothOutputs to black or back. Waits at most 100 ms for each frame.
-    /// Always returns 0: whatever the fade covers has to go ahead.
+    /// Fails only when the fade could not be started. Whatever it covers has to go ahead all the same.
     int FadeToBlackOnOutput(int output, bool toBlack, int frames, bool wait);
 
     // ---- The mixer that shows the logo behind the program's pictures (FPGAMixer.cpp)

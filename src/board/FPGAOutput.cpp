@@ -199,16 +199,17 @@ int FPGA::FadeToBlackOnOutput(int output, bool toBlack, int frames, bool wait)
     const bool program = output == kProgramOutput || output == kBothOutputs;
     const bool preview = output == kPreviewOutput || output == kBothOutputs;
 
+    FirstFailure result;
     const auto start = [&](const Stage& stage) {
-        WriteAll({{stage.fader + kFadeStep, fpga::TransitionStep(frames)},
-                  {stage.fader + kFadeControl, toBlack ? kFadeToBlack : kFadeToPicture}});
+        result.Note(WriteAll({{stage.fader + kFadeStep, fpga::TransitionStep(frames)},
+                              {stage.fader + kFadeControl, toBlack ? kFadeToBlack : kFadeToPicture}}));
     };
     if (program)
         start(kProgramStage);
     if (preview)
         start(kPreviewStage);
     if (!wait)
-        return eSUCCESS;
+        return result.Status();
 
     // A stage counts as done until it says otherwise: a dead bus must not hold up the command for the whole wait.
     bool programDone = true;
@@ -220,9 +221,9 @@ int FPGA::FadeToBlackOnOutput(int output, bool toBlack, int frames, bool wait)
         if (preview && PreviewMezzInstalled())
             ReadFlag(kPreviewStage.fader + kFadeStatus, arrived, &previewDone);
         if (programDone && previewDone)
-            return eSUCCESS;
+            return result.Status();
         TimeDelay_ms(fpga::kTransitionPollMs);
     }
     DebugPrintf("FPGA::FadeToBlackOnOutput to %d timed out\n", toBlack);
-    return eSUCCESS;
+    return result.Status();
 }

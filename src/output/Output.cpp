@@ -159,8 +159,7 @@ int Output::GetRasterMode() const
 int Output::SetBackground(eBackground kind)
 {
     const Color color = BackgroundColor(kind);
-    GetGF9450(GetOutputScaler(m_OutputNum))->SetBackground(color.red, color.green, color.blue);
-    return eSUCCESS;
+    return GetGF9450(GetOutputScaler(m_OutputNum))->SetBackground(color.red, color.green, color.blue);
 }
 
 int Output::SetDVIOutputSync(int sync)
@@ -201,8 +200,7 @@ int Output::GetAnalogOutputSync() const
 int Output::SetOutputGamma(float gamma)
 {
     m_pSettings->SetOutputGamma(gamma);
-    GetFPGA()->WriteOutGammaLUT(MakeGammaTable(gamma));
-    return eSUCCESS;
+    return GetFPGA()->WriteOutGammaLUT(MakeGammaTable(gamma));
 }
 
 float Output::GetOutputGamma() const

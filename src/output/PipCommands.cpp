@@ -146,8 +146,7 @@ int PipManager::handleDimension(Command* cmd, const Dimension& dimension)
     window(*pip).setPixels(pixels);
     window(*pip).setPercent(percent);
     clearPendedPip(*pip);
-    showNewGeometry(*pip);
-    return cmd->Reply(eSUCCESS);
+    return cmd->Reply(showNewGeometry(*pip));
 }
 
 int PipManager::handlePIPFULL(Command* cmd)
@@ -159,8 +158,7 @@ int PipManager::handlePIPFULL(Command* cmd)
     setPipPercent(*pip, PIP::kFullScreen);
     if (GetSystemSettings()->IsPipMode())
         clearPendedPip(*pip);
-    showNewGeometry(*pip);
-    return cmd->Reply(eSUCCESS);
+    return cmd->Reply(showNewGeometry(*pip));
 }
 
 int PipManager::handlePIPRST(Command* cmd)
@@ -171,18 +169,19 @@ int PipManager::handlePIPRST(Command* cmd)
 
     setPipToDefaultPositionSize(*pip);
     clearPendedPip(*pip);
-    showNewGeometry(*pip);
-    return cmd->Reply(eSUCCESS);
+    return cmd->Reply(showNewGeometry(*pip));
 }
 
 /// In PIP mode the picture and the outline follow the window at once; a logo on air stays where it is.
-void PipManager::showNewGeometry(ePipSelect pip)
+int PipManager::showNewGeometry(ePipSelect pip)
 {
     if (!GetSystemSettings()->IsPipMode())
-        return;
+        return eSUCCESS;
+    int status = eSUCCESS;
     if (ownInput(ePipSelect::Pip1) != kLogoInput && ownInput(ePipSelect::Pip2) != kLogoInput)
-        updatePipPicture(pip);
+        status = updatePipPicture(pip);
     updatePipOutline(pip);
+    return status;
 }
 
 int PipManager::handlePENDPIP(Command* cmd)

@@ -59,8 +59,7 @@ int PipManager::setupOutputDisplayMode(eOutMode mode, eOutMode previous, bool by
         setupMatrixOutputDisplayMode(previous);
 
     // In PIP mode the preview output stays black, under the windows' outlines and labels.
-    FadeOutputsUp(mode == eOutMode::Pip ? kProgramOutput : kBothOutputs, frames);
-    return eSUCCESS;
+    return FadeOutputsUp(mode == eOutMode::Pip ? kProgramOutput : kBothOutputs, frames);
 }
 
 void PipManager::setupFullScreenOutputDisplayMode(eOutMode previous)

@@ -102,9 +102,9 @@ int PipManager::updateAllPips()
 }
 
 /// Scales the window's input into the window.
-void PipManager::updatePipPicture(ePipSelect pip)
+int PipManager::updatePipPicture(ePipSelect pip)
 {
-    GetInputManager()->UpdateInputAspectRatio(window(pip).getDest(), isPipUsingProgramDest(pip));
+    return GetInputManager()->UpdateInputAspectRatio(window(pip).getDest(), isPipUsingProgramDest(pip));
 }
 
 void PipManager::setPipPercent(ePipSelect pip, const PipGeometry& percent)

@@ -117,13 +117,13 @@ private:
     int handlePIPSAV(Command* cmd);
     int handlePIPLIST(Command* cmd);
     int handleDimension(Command* cmd, const Dimension& dimension);
-    void showNewGeometry(ePipSelect pip);
+    int showNewGeometry(ePipSelect pip);
 
     // PipGeometry.cpp
     PipGeometry pictureOf(eDest_tag dest) const;
     PipGeometry savedGeometry(int config) const;
     void setPipPercent(ePipSelect pip, const PipGeometry& percent);
-    void updatePipPicture(ePipSelect pip);
+    int updatePipPicture(ePipSelect pip);
 
     // PipDisplayModes.cpp
     void setupFullScreenOutputDisplayMode(eOutMode previous);

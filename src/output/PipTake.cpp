@@ -48,22 +48,23 @@ void MixWithLogo(Windows windows, bool up, uint16_t frames)
 // The video processor can only fade to its background colour. Over the logo it cuts, and the FPGA's mixer fades, unless
 // the caller has mixed the windows out already.
 
-void FadeWindowsDown(Windows windows, uint16_t frames, bool mix)
+int FadeWindowsDown(Windows windows, uint16_t frames, bool mix)
 {
     if (!windows)
-        return;
+        return eSUCCESS;
     if (mix)
         MixWithLogo(windows, false, frames);
-    GetGF9450(kMainVXP)->TransitionDown(LayerOf(*windows), HasLogoBackground() ? 1 : frames);
+    return GetGF9450(kMainVXP)->TransitionDown(LayerOf(*windows), HasLogoBackground() ? 1 : frames);
 }
 
-void FadeWindowsUp(Windows windows, uint16_t frames, bool mix)
+int FadeWindowsUp(Windows windows, uint16_t frames, bool mix)
 {
     if (!windows)
-        return;
-    GetGF9450(kMainVXP)->TransitionUp(LayerOf(*windows), HasLogoBackground() ? 1 : frames);
+        return eSUCCESS;
+    const int status = GetGF9450(kMainVXP)->TransitionUp(LayerOf(*windows), HasLogoBackground() ? 1 : frames);
     if (mix)
         MixWithLogo(windows, true, frames);
+    return status;
 }
 
 } // namespace
@@ -177,12 +178,13 @@ int PipManager::takePipMode()
 
     if (mixesAll())
         MixWithLogo(WindowsWhere(isPipOn), false, frames);
-    FadeWindowsDown(WindowsWhere(goesDown), frames, !mixesAll());
+    FirstFailure result;
+    result.Note(FadeWindowsDown(WindowsWhere(goesDown), frames, !mixesAll()));
     {
         const HDCPTransition transition;
         applyPendedGeometry();
         selectPendedSources(&InputManager::SelectPipModeInput);
-        FadeWindowsUp(WindowsWhere(comesUp), frames, !mixesAll());
+        result.Note(FadeWindowsUp(WindowsWhere(comesUp), frames, !mixesAll()));
     }
 
     for (const ePipSelect pip : kWindows) {
@@ -199,7 +201,7 @@ int PipManager::takePipMode()
 
     if (mixesAll())
         MixWithLogo(WindowsWhere(isPipOn), true, frames);
-    return eSUCCESS;
+    return result.Status();
 }
 
 void PipManager::applyPendedGeometry()

@@ -73,7 +73,7 @@ TEST_F(FullBoard, AFadeWaitsForItsStagesButNotForEver)
 
     Bench("fault spi on");
     testing::internal::CaptureStdout();
-    EXPECT_EQ(Fpga().FadeToBlackOnOutput(kProgramOutput, true, 30, true), eSUCCESS);
+    EXPECT_EQ(Fpga().FadeToBlackOnOutput(kProgramOutput, true, 30, true), eERR_FAILED);
     EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::Not(HasSubstr("timed out")));
 }
 
