@@ -46,7 +46,7 @@ std::optional<Connection> Connection::ToPath(const std::string& hostPath)
 void Connection::Send(std::string_view bytes)
 {
     if (send(Fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()))
-        throw std::runtime_error("the connection is closed");
+        throw ConnectionClosed("the connection is closed");
 }
 
 /// False at the end of the stream.
@@ -65,7 +65,7 @@ std::string Connection::Read(size_t count)
 {
     while (m_received.size() < count) {
         if (!ReceiveMore())
-            throw std::runtime_error("the connection closed after: " + m_received);
+            throw ConnectionClosed("the connection closed after: " + m_received);
     }
     std::string bytes = m_received.substr(0, count);
     m_received.erase(0, count);
@@ -76,7 +76,7 @@ std::string Connection::ReadUntil(char end)
 {
     while (m_received.find(end) == std::string::npos) {
         if (!ReceiveMore())
-            throw std::runtime_error("the connection closed after: " + m_received);
+            throw ConnectionClosed("the connection closed after: " + m_received);
     }
     std::string bytes = Read(m_received.find(end) + 1);
     bytes.pop_back();

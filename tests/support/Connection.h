@@ -6,9 +6,14 @@
 #include "support/Wait.h"
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct ConnectionClosed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 class Connection {
 public:

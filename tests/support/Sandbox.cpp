@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 
 namespace fs = std::filesystem;
@@ -73,6 +74,20 @@ void Sandbox::PutFile(const std::string& unitPath, const std::string& content) c
 void Sandbox::DeleteFile(const std::string& unitPath) const
 {
     fs::remove_all(HostPath(unitPath));
+}
+
+Sandbox::FileStamps Sandbox::StampFiles(const std::string& unitFolder) const
+{
+    FileStamps stamps;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(HostPath(unitFolder))) {
+        const std::string& path = entry.path().native();
+        if (struct stat file = {}; stat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode)) {
+            stamps[path.substr(m_folder.size())] = std::to_string(file.st_ino) + ' ' +
+                                                   std::to_string(file.st_mtim.tv_sec) + '.' +
+                                                   std::to_string(file.st_mtim.tv_nsec);
+        }
+    }
+    return stamps;
 }
 
 void Sandbox::BlockSavesOf(const std::string& unitPath) const

@@ -2,6 +2,7 @@
 
 #include "platform/Descriptor.h"
 
+#include <map>
 #include <string>
 
 /// A unit's own corner of the host: a temporary root folder, and a port offset that no other test holds.
@@ -19,6 +20,10 @@ public:
     std::string FileText(const std::string& unitPath) const;
     void PutFile(const std::string& unitPath, const std::string& content) const;
     void DeleteFile(const std::string& unitPath) const;
+
+    /// The files below a folder, each with a stamp that any write or replacement changes.
+    using FileStamps = std::map<std::string, std::string>;
+    FileStamps StampFiles(const std::string& unitFolder) const;
 
     /// Makes every save of the file fail, even for root, and leaves the file itself as it is.
     void BlockSavesOf(const std::string& unitPath) const;
