@@ -35,10 +35,10 @@ int InputManager::SetFreezeMode(bool on, eDest_tag dest)
     if (!IsMainDest(dest))
         return eERR_FAILED;
     const tag_eVXPImageSelect state = on ? Frozen : Live;
-    m_imageState[ToInt(dest)] = state;
 
     FirstFailure result;
-    result.Note(GetGF9450(kMainVXP)->SetImageSelect(GetImage(dest), state));
+    if (result.Note(GetGF9450(kMainVXP)->SetImageSelect(GetImage(dest), state)) >= 0)
+        m_imageState[ToInt(dest)] = state;
     // In matrix mode PIP 1 is the preview output's picture.
     if (GetSystemSettings()->GetOutputDisplayMode() == eOutMode::Matrix &&
         dest == getPipManager()->getPip(ePipSelect::Pip1)->getDest())
@@ -55,8 +55,12 @@ int InputManager::SetFlatFrameMode(bool on, eDest_tag dest, int input)
 {
     if (!IsMainDest(dest) || GetFreezeMode(dest))
         return eERR_FAILED;
-    m_imageState[ToInt(dest)] = on ? FlatFrame : Live;
-    const int status = SendImageState(m_imageState[ToInt(dest)], dest, input);
+    const tag_eVXPImageSelect state = on ? FlatFrame : Live;
+    const int status = SendImageState(state, dest, input);
+
+    // A flat frame that could not be ended is still there, and only what is on record is ended again.
+    if (on || status >= 0)
+        m_imageState[ToInt(dest)] = state;
 
     // A preview output that was switched to the program during its flat frame has stayed dark until now.
     const ResourceManager* resources = GetResourceManager();

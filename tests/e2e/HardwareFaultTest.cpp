@@ -73,6 +73,24 @@ TEST_P(HardwareFault, IsReportedAndLeavesNoTrace)
     EXPECT_TRUE(Eventually([&] { return Field(unit.Ok("PREVIEW -?"), "-i") == "3"; }));
 }
 
+TEST_F(Unit502, ASourceThatReturnsDuringAFaultIsShownAfterIt)
+{
+    Bench("plug 5 dvi 1280x720p @60");
+    PutOnAir(*this, 5);
+    Bench("unplug 5");
+    ASSERT_TRUE(Eventually([&] { return Picture(*this) == "background"; }));
+
+    Bench("fault vxp on");
+    const size_t printed = Output().size();
+    Bench("plug 5 dvi 1280x720p @60");
+    ASSERT_TRUE(Eventually([&] { return Output().find("Acquire program input(5)", printed) != std::string::npos; }));
+    EXPECT_LT(Status("FREEZE -m 1"), eSUCCESS); // runs only once the acquisition is over
+    EXPECT_EQ(Field(Ok("FREEZE -?"), "-m"), "0");
+
+    Bench("fault vxp off");
+    EXPECT_TRUE(Eventually([&] { return Picture(*this) == "input 5"; }));
+}
+
 TEST_F(Unit502, WindowsReportHardwareThatDidNotFollow)
 {
     Ok("OUTMODE -m 2");
