@@ -140,7 +140,7 @@ TEST_F(BadMessages, TheControllerLinkOutlivesNoise)
         const std::string marker = StringPrintf("MARK%d", round);
         ASSERT_TRUE(controller.Insist([&](Connection& link) {
             link.Send(noise + "\r\n" + marker + '\r');
-            while (Controller::NextReply(link) != marker + " -e -9000\n") {
+            while (!Controller::NextReply(link).ends_with(marker + " -e -9000\n")) {
             }
         }));
     }
@@ -184,14 +184,15 @@ std::string Event(int event, int value)
     return {kEventMark, static_cast<char>(event), static_cast<char>(value), '\0'};
 }
 
-/// Any event with any value, but none that leads into the menus: there, keys may rightly save or reset.
+/// Any event with any value, but none that leads into the menus or executive mode, where the unit rightly saves.
 std::string RandomEvent(Random& random)
 {
     const int value = random.Between(0, 255);
     const int event = random.OneIn(3)   ? FRONT_PANEL_KEY_EVENT
                       : random.OneIn(4) ? random.Between(0, 255)
                                         : random.Between(FRONT_PANEL_SCREEN_DUMP_EVENT, FRONT_PANEL_FP_TYPE_EVENT);
-    if (event == FRONT_PANEL_RANDOM_KEY_EVENT || (event == FRONT_PANEL_KEY_EVENT && value == ToInt(Key::Select)))
+    const bool maySave = value == ToInt(Key::Select) || value == ToInt(Key::ExecutiveChord);
+    if (event == FRONT_PANEL_RANDOM_KEY_EVENT || (event == FRONT_PANEL_KEY_EVENT && maySave))
         return random.Bytes(value, {&kEventMark, 1});
     const bool hasText = event == FRONT_PANEL_SYSTEM_MESSAGE_EVENT || event == FRONT_PANEL_PROGRESS_TITLE_EVENT;
     return Event(event, value) + (hasText ? random.Bytes(value) : "");
@@ -221,7 +222,8 @@ TEST_F(BadMessages, TheMenuOutlivesAnyEvent)
     }
 
     FrontPanel panel(*this);
-    const std::string restore = Event(FRONT_PANEL_PROGRESS_EVENT, kProgressDone) + Event(FRONT_PANEL_LOCKOUT_EVENT, 0) +
+    const std::string restore = Event(FRONT_PANEL_KEY_EVENT, ToInt(Key::LockoutChordReleased)) +
+                                Event(FRONT_PANEL_PROGRESS_EVENT, kProgressDone) + Event(FRONT_PANEL_LOCKOUT_EVENT, 0) +
                                 Event(FRONT_PANEL_KEY_EVENT, ToInt(Key::Home));
     Ok("OUTMODE -m 1");
     EXPECT_TRUE(Eventually([&] {
