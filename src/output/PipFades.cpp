@@ -28,10 +28,12 @@ int FadeOutputsUp(int outputs, uint16_t frames)
     if (outputs != kPreviewOutput && GetResourceManager()->GetBlackMode()) {
         GetResourceManager()->SetBlackMode(false);
 
-        // The preview output shows either the program, now back, or the black that the next TAKE brings.
+        // The preview output shows either the program, now back, or the black that the next TAKE brings. With
+        // auto-take on, BLACK acts on the program alone and would never take that black away again.
+        const SystemSetting* settings = GetSystemSettings();
         GetInputManager()->UpdateBlackModeForMezzShowingProgram(false);
-        if (GetSystemSettings()->IsFullScreenMode())
-            GetInputManager()->UpdateBlackModeForMezzShowingPreview(GetSystemSettings()->GetBlackMode());
+        if (settings->IsFullScreenMode() && !settings->GetAutoTakeMode())
+            GetInputManager()->UpdateBlackModeForMezzShowingPreview(settings->GetBlackMode());
     }
     return GetFPGA()->FadeToBlackOnOutput(outputs, false, frames, true);
 }

@@ -236,8 +236,15 @@ TEST_F(Pip, AChangeOfModeEndsABlackProgramAndLeavesBlackPended)
     Ok("OUTMODE -m 1");
     EXPECT_EQ(Picture(*this), "input 6");
     EXPECT_THAT(Ok("PROGRAM -?"), Not(HasSubstr("-b")));
+    EXPECT_EQ(Picture(*this, "preview"), "background");
     Ok("TAKE");
     EXPECT_EQ(Picture(*this), "black");
+
+    // With auto-take on, nothing would light the preview output again.
+    for (const char* line : {"AUTOTAKE -m 1", "OUTMODE -m 1", "BLACK -m 0"})
+        Ok(line);
+    EXPECT_EQ(Picture(*this, "preview"), Picture(*this));
+    EXPECT_EQ(Picture(*this), "input 5");
 }
 
 TEST_F(Matrix, EachOutputHasItsOwnSource)
