@@ -74,15 +74,16 @@ template <int (Decoder::*SetStandard)(const VideoFormat*), OnDecoderFailure kOnF
 struct DecoderIResImplementor : IResImplementor {
     int SetIRes(InputVideo* video, VideoFormat* format, eDest_tag dest, bool main) override
     {
+        FirstFailure result;
         if (main && IsMainDest(dest)) {
             Decoder* decoder = BookedDecoder(video, dest);
-            int status = decoder ? (decoder->*SetStandard)(format) : eSUCCESS;
-            if (status >= 0 || kOnFailure == OnDecoderFailure::GoOn)
-                status = GetScaler(kMainVXP)->SetIRes(GetPort(dest), format);
-            if (status < 0)
-                return status;
+            if (decoder && result.Note((decoder->*SetStandard)(format)) < 0 && kOnFailure == OnDecoderFailure::Stop)
+                return result.Status();
+            if (result.Note(GetScaler(kMainVXP)->SetIRes(GetPort(dest), format)) < 0)
+                return result.Status();
         }
-        return LoadProcessors(video, format, dest, false);
+        result.Note(LoadProcessors(video, format, dest, false));
+        return result.Status();
     }
 };
 

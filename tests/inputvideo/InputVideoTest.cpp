@@ -9,8 +9,11 @@
 #include "output/OutputManager.h"
 #include "settings/SystemSetting.h"
 #include "support/BoardTest.h"
+#include "video/VideoFormatsStd.h"
 
 #include <gmock/gmock.h>
+
+#include <cstring>
 
 using enum eInputVideoType;
 using testing::Contains;
@@ -108,6 +111,35 @@ TEST_F(Video, EachKindOfSourceIsRoutedAcquiredAndDescribed)
         video.GetStatus(type, text, tag_eDestStatus::Preview);
         EXPECT_EQ(type + text, "Invalid Signal");
     }
+}
+
+TEST_F(Video, ADecoderThatMissesANewFormatIsReported)
+{
+    VideoFormat ntsc(kNtscName);
+    for (const std::string kind : {"cvbs", "ypbpr", "yc"}) {
+        SCOPED_TRACE(kind);
+        InputVideo& video = Show(2, kind + " PAL (576i)");
+        const sim::Lines before = Bench("vxp main");
+        Bench("fault i2c on");
+        EXPECT_EQ(video.SetIRes(&ntsc, kDest, true), eERR_FAILED);
+        Bench("fault i2c off");
+
+        // Only Y/C gives the processors the new timing all the same.
+        EXPECT_EQ(Bench("vxp main") != before, kind == "yc");
+    }
+}
+
+TEST_F(Video, AFormatOutsideTheTableIsDescribedByItsOwnTiming)
+{
+    InputVideo& video = Show(2, "rgb 800x600 @60");
+    tag_vidf row = m_live.GetVideoFormat(kDest)->FormatGetVideoStructure().vidf;
+    std::strcpy(row.szName, "Downloaded");
+    m_live.SetVideoFormat(std::make_unique<VideoFormat>(row), kDest);
+
+    std::string type;
+    std::string text;
+    video.GetStatus(type, text, tag_eDestStatus::Preview);
+    EXPECT_EQ(text, "[800x600 @60.32]");
 }
 
 TEST_F(Video, ATypeRefusesTheConcernsThatItLacks)
