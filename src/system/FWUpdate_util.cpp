@@ -60,8 +60,7 @@ void DeleteDescription()
     RunLogged({{"rm", DescriptionPath()}});
 }
 
-/// Reads the downloaded description and deletes it.
-std::optional<UpgradeDescription> TakeDescription()
+std::optional<UpgradeDescription> ReadDescription()
 {
     File file(DescriptionPath(), File::Mode::Read);
     if (!file) {
@@ -70,9 +69,30 @@ std::optional<UpgradeDescription> TakeDescription()
     }
     std::array<char, UpgradeDescription::kExaminedSize> content;
     const ptrdiff_t size = file.Read(content.data(), content.size());
-    file.Close();
-    DeleteDescription();
     return UpgradeDescription({content.data(), size > 0 ? static_cast<size_t>(size) : 0});
+}
+
+/// Fetches the package that the description links, and its signature.
+bool DownloadPackage(const UpgradeDescription& description)
+{
+    const std::optional<std::string> link = description.Link();
+    if (!link)
+        return false;
+    std::printf("File to get %s\r\n", link->c_str());
+
+    const std::string package = GetFTPPath() + kPackageName;
+    if (!RemoveFile(package + kSignatureSuffix))
+        return false;
+    for (const char* suffix : {"", kSignatureSuffix}) {
+        const std::string url = *link + suffix;
+        const std::string path = package + suffix;
+        if (Download(url, path) != eSUCCESS) {
+            ErrorPrintf(kLogGeneral, "Couldn't download %s\r\n", url.c_str());
+            return false;
+        }
+        DebugPrintf(kLogGeneral, "system(%s) DONE\n", CommandText(DownloadProgram(url, path)).c_str());
+    }
+    return true;
 }
 
 /// Runs a step of the installation.
@@ -143,9 +163,11 @@ int WebGetFile()
 
 int ProcessUpgradeJSONFile(std::string& version)
 {
-    const std::optional<UpgradeDescription> description = TakeDescription();
+    const std::optional<UpgradeDescription> description = ReadDescription();
     if (!description)
         return eERR_UPGRADE_FILE_MISSING;
+    DeleteDescription();
+
     const std::optional<FirmwareVersion> available = description->AvailableVersion();
     if (!available)
         return eERR_FAILED;
@@ -177,25 +199,13 @@ int FirmwareUpdate()
 {
     if (WebGetFile() != eSUCCESS)
         return eERR_FAILED;
-    const std::optional<UpgradeDescription> description = TakeDescription();
-    const std::optional<std::string> link = description ? description->Link() : std::nullopt;
-    if (!link)
+    const std::optional<UpgradeDescription> description = ReadDescription();
+    if (!description)
         return eERR_FAILED;
-    std::printf("File to get %s\r\n", link->c_str());
 
-    const std::string package = GetFTPPath() + kPackageName;
-    if (!RemoveFile(package + kSignatureSuffix))
-        return eERR_FAILED;
-    for (const char* suffix : {"", kSignatureSuffix}) {
-        const std::string url = *link + suffix;
-        const std::string path = package + suffix;
-        if (Download(url, path) != eSUCCESS) {
-            ErrorPrintf(kLogGeneral, "Couldn't download %s\r\n", url.c_str());
-            return eERR_FAILED;
-        }
-        DebugPrintf(kLogGeneral, "system(%s) DONE\n", CommandText(DownloadProgram(url, path)).c_str());
-    }
-    return Install(kPackageName);
+    const bool downloaded = DownloadPackage(*description);
+    DeleteDescription();
+    return downloaded ? Install(kPackageName) : eERR_FAILED;
 }
 
 int Install(const std::string& name)
