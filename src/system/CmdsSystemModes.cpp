@@ -147,9 +147,9 @@ int CmdsSystem::HandleOUTMODE(Command* cmd)
     if (mode == eOutMode::Pip)
         settings->SetAutoTakeMode(false);
     settings->SetOutputDisplayMode(mode);
-    const int status = getPipManager()->setupOutputDisplayMode(mode, previous, true);
+    getPipManager()->setupOutputDisplayMode(mode, previous, true);
     GetMenuManagerIF()->SendMenuRefreshEvent();
-    return cmd->Reply(status);
+    return cmd->Reply(eSUCCESS);
 }
 
 int CmdsSystem::handlePIPUNIT(Command* cmd)
@@ -216,7 +216,8 @@ int CmdsSystem::HandleFANCTRL(Command* cmd)
     }
     if (int percent = 0; cmd->GetInt('s', percent)) {
         GetSystemSettings()->setManualFanSpeed(percent);
-        status = GetFPGA()->setFanSpeed(percent);
+        GetFPGA()->setFanSpeed(percent);
+        status = eSUCCESS;
     }
     return cmd->Reply(status);
 }

@@ -39,12 +39,14 @@ bool IsLogoBackgroundAvailable()
     return logo != kNoLogo && LOGO::LogoSelectionSaved(logo) && LOGO::LogoSelectionValid(logo);
 }
 
-int ShowCustomColor(int processor)
+void ShowCustomColor(int processor)
 {
     const SystemSetting* settings = GetSystemSettings();
-    return GetGF9450(processor)->SetBackground(static_cast<uint8_t>(settings->GetBackgroundRed()),
-                                               static_cast<uint8_t>(settings->GetBackgroundGreen()),
-                                               static_cast<uint8_t>(settings->GetBackgroundBlue()));
+    if (GF9450* vxp = GetGF9450(processor)) {
+        vxp->SetBackground(static_cast<uint8_t>(settings->GetBackgroundRed()),
+                           static_cast<uint8_t>(settings->GetBackgroundGreen()),
+                           static_cast<uint8_t>(settings->GetBackgroundBlue()));
+    }
 }
 
 void PrintPreviewRoute()
@@ -86,17 +88,16 @@ int CmdsSystem::HandleBLACK(Command* cmd)
         return cmd->Reply(eERR_FAILED);
 
     settings->SetBlackMode(*black);
-    int status = eSUCCESS;
     if (settings->GetAutoTakeMode()) {
         const int frames = m_outputs->SecondsToFrames(settings->GetTransitionTime());
         GetResourceManager()->SetBlackMode(*black);
-        status = GetFPGA()->FadeToBlackOnOutput(kProgramOutput, *black, frames, true);
+        GetFPGA()->FadeToBlackOnOutput(kProgramOutput, *black, frames, true);
         m_inputs->UpdateBlackModeForMezzShowingProgram(*black);
     } else {
         // The next TAKE carries it to program.
         m_inputs->UpdateBlackModeForMezzShowingPreview(*black);
     }
-    return cmd->Reply(status);
+    return cmd->Reply(eSUCCESS);
 }
 
 int CmdsSystem::HandleBACKGND(Command* cmd)
@@ -134,8 +135,9 @@ int CmdsSystem::HandleBACKGND(Command* cmd)
     } else {
         settings->SetPvwBackground(background);
     }
-    Output* output = m_outputs->GetOutput(program ? kProgramOutput : kPreviewOutput);
-    return cmd->Reply(output ? output->SetBackground(background) : eSUCCESS);
+    if (Output* output = m_outputs->GetOutput(program ? kProgramOutput : kPreviewOutput))
+        output->SetBackground(background);
+    return cmd->Reply(eSUCCESS);
 }
 
 int CmdsSystem::HandleRBACKGND(Command* cmd)
@@ -150,12 +152,11 @@ int CmdsSystem::HandleRBACKGND(Command* cmd)
     settings->SetBackgroundGreen(IntOption(cmd, 'g', 0, kMaxColorValue).value_or(settings->GetBackgroundGreen()));
     settings->SetBackgroundBlue(IntOption(cmd, 'b', 0, kMaxColorValue).value_or(settings->GetBackgroundBlue()));
 
-    FirstFailure result;
     if (settings->GetPgmBackground() == eBackground::Custom)
-        result.Note(ShowCustomColor(kMainVXP));
+        ShowCustomColor(kMainVXP);
     if (settings->GetPvwBackground() == eBackground::Custom && GetFPGA()->PreviewMezzInstalled())
-        result.Note(ShowCustomColor(kMezzVXP));
-    return cmd->Reply(result.Status());
+        ShowCustomColor(kMezzVXP);
+    return cmd->Reply(eSUCCESS);
 }
 
 int CmdsSystem::HandleIMAP(Command* cmd)
@@ -245,16 +246,15 @@ int CmdsSystem::HandleHDCP(Command* cmd)
     const std::optional<int> on = kOnOffOption.Read(cmd);
     if (!on)
         return cmd->Reply(eERR_CMD_PARAM_ERROR);
-    int status = eSUCCESS;
     if (target.IsInput()) {
         settings->SetHDCPInputMode(target.number, *on);
-        status = GetFPGA()->SetHDCPInputMode(target.number, *on);
+        GetFPGA()->SetHDCPInputMode(target.number, *on);
     } else {
         settings->SetHDCPOutputMode(target.number, *on);
-        status = GetFPGA()->SetHDCPOutputMode(target.number, *on);
+        GetFPGA()->SetHDCPOutputMode(target.number, *on);
     }
     GetMenuManagerIF()->SendMenuRefreshEvent();
-    return cmd->Reply(status);
+    return cmd->Reply(eSUCCESS);
 }
 
 int CmdsSystem::HandleHDCPSTAT(Command* cmd)
