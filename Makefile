@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 export JOBS
 
-CONFIGURE = cmake -S . -G Ninja --log-level=WARNING
+CONFIGURE = cmake -S . -G Ninja --log-level=WARNING --no-warn-unused-cli
 CTEST = ctest -j $(JOBS) --output-on-failure --no-tests=error
 QEMU = qemu-arm -L /usr/arm-linux-gnueabihf
 
