@@ -20,6 +20,9 @@ public:
 
     bool EnableBroadcast();
 
+    /// Waits, in real time, until Receive() has something to report.
+    bool WaitForData(Duration timeout) const { return WaitReadable(m_descriptor.Get(), timeout); }
+
     /// Takes one datagram, cut to `size`. Returns its length, 0 when none is waiting, or -1.
     int Receive(void* buffer, size_t size, Peer* sender);
 

@@ -18,6 +18,7 @@ constexpr const char* kFallbackAddress = "192.168.000.001";
 
 constexpr Duration kStartupPollPeriod = 1s;
 constexpr Duration kPassPeriod = 50ms;
+constexpr Duration kPassPeriodWhileOff = 1s;
 constexpr Duration kPauseAfterDHCP = 1250ms;
 constexpr Duration kPauseBeforeAnnouncement = 550ms;
 
@@ -113,6 +114,10 @@ void RemoteControl::EntryPoint()
         if (m_link->MonitorOrvaneSocket(first))
             TryToReconnectToOrvane(first);
         first = false;
+
+        // A link that is switched off has nothing to poll.
+        VLock lock(m_switchMutex);
+        m_switched.Wait(lock, RealClock::now() + kPassPeriodWhileOff, IsConnectModeOn);
     } while (VThread::SleepFor(kPassPeriod));
 }
 
@@ -150,6 +155,10 @@ void RemoteControl::aspmenuControllerConnect()
     {
         const VLock lock(m_link->GetOrvaneSocketMutex());
         ApplyConnectMode();
+    }
+    {
+        const VLock lock(m_switchMutex);
+        m_switched.Signal();
     }
     GetMenuManagerIF()->SendMenuRefreshEvent();
 }

@@ -60,6 +60,9 @@ private:
     std::atomic<eMode> m_connectMode = eMode::Off;
     Guarded<std::string> m_address;
 
+    VMutex m_switchMutex;  ///< a leaf
+    VCondition m_switched; ///< wakes the thread when the connect mode has changed
+
     std::unique_ptr<VThread> m_thread; ///< last, so that it ends before anything it uses
 };
 

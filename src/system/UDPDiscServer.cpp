@@ -17,6 +17,7 @@ constexpr size_t kMaxHostNameLength = 63;
 
 /// One request a pass, so that a flood of them cannot keep the processor busy.
 constexpr Duration kPollPeriod = 100ms;
+constexpr Duration kLongestWait = 1s; ///< until the thread looks whether it should stop
 constexpr Duration kRetryDelay = 5s;
 
 constexpr const char* kSourceFile = "UDPDiscServer.cpp";
@@ -32,7 +33,8 @@ bool CUDPDiscServer::Run(const std::string& type)
 {
     while (!m_shutdownRequested && !VThread::StopRequested()) {
         if (m_socket) {
-            AnswerOneRequest(type);
+            if (m_socket->WaitForData(kLongestWait))
+                AnswerOneRequest(type);
         } else if (CreateUDPServer()) {
             std::printf("UDP discovery protocol: Listening on UDP port %d\n", kDiscoveryPort);
         } else {
