@@ -48,7 +48,7 @@ RootFolder::RootFolder(const std::string& folder)
 void RootFolder::LayDownFactoryImage() const
 {
     const fs::path image = FindFactoryImage();
-    fs::copy(image / "mnt", HostPath("/mnt"), fs::copy_options::recursive);
+    CopyHostFolder(image / "mnt", HostPath("/mnt"));
     fs::create_directories(HostPath("/etc/network"));
     if (!fs::exists(HostPath("/etc/hostname")))
         WriteHostFile(HostPath("/etc/hostname"), "MXR\n");
@@ -56,8 +56,7 @@ void RootFolder::LayDownFactoryImage() const
     // The home folder appears last and in one step, so a start that is killed here leaves a unit that is still new.
     const std::string staging = HostPath("/var/mxr.new");
     fs::remove_all(staging);
-    fs::create_directories(staging);
-    fs::copy(image / "var/mxr", staging, fs::copy_options::recursive);
+    CopyHostFolder(image / "var/mxr", staging);
     WriteFirmwareFiles(staging + "/bin");
     fs::rename(staging, HostPath("/var/mxr"));
 }
@@ -113,6 +112,20 @@ void WriteHostFile(const std::string& hostPath, std::string_view content)
     if (!(std::ofstream(staging, std::ios::binary) << content << std::flush))
         throw std::runtime_error("cannot write " + hostPath);
     fs::rename(staging, hostPath);
+}
+
+void CopyHostFolder(const std::string& from, const std::string& to)
+{
+    fs::create_directories(to);
+    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+        const fs::path copy = to / entry.path().filename();
+        if (entry.is_directory()) {
+            CopyHostFolder(entry.path(), copy);
+        } else {
+            fs::copy_file(entry.path(), copy, fs::copy_options::overwrite_existing);
+            fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
+        }
+    }
 }
 
 } // namespace sim

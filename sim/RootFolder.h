@@ -55,4 +55,7 @@ std::string ReadHostFile(const std::string& hostPath);
 /// Replaces a file of the host in one step, creating its folders. Throws std::runtime_error.
 void WriteHostFile(const std::string& hostPath, std::string_view content);
 
+/// Copies what a folder holds. The copy can be changed and removed even when `from` is read-only. Throws on failure.
+void CopyHostFolder(const std::string& from, const std::string& to);
+
 } // namespace sim

@@ -8,6 +8,7 @@
 #include "util/Text.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
 
@@ -34,11 +35,11 @@ bool IsFree(int port, int socketType)
 }
 
 /// Throws when another program has one of the unit's ports. A unit that has just been killed gets a moment to let go.
-void CheckPortsAreFree()
+void CheckPortsAreFree(int portOffset)
 {
     const RealClock::time_point deadline = RealClock::now() + 1s;
     for (const UnitPort& unitPort : kUnitPorts) {
-        const int port = GetPlatform().ListenEndpoint(unitPort.number).port;
+        const int port = unitPort.number + portOffset;
         while (!IsFree(port, unitPort.socketType)) {
             if (RealClock::now() > deadline)
                 throw std::runtime_error(StringPrintf("cannot listen on port %d: try another --port-offset", port));
@@ -50,7 +51,7 @@ void CheckPortsAreFree()
 void RunBenchFile(const sim::Bench& bench, const std::string& path)
 {
     std::ifstream file(path);
-    if (!file)
+    if (!file || std::filesystem::is_directory(path))
         throw std::runtime_error("cannot read " + path);
 
     for (std::string line; std::getline(file, line);) {
@@ -84,19 +85,23 @@ int main(int argc, char** argv)
 
     std::vector<std::string> menuOptions;
     try {
-        static auto* const unit = new sim::SimulatedUnit(sim::ParseOptions({argv + 1, argv + argc}));
+        const sim::Options options = sim::ParseOptions({argv + 1, argv + argc});
+
+        // Before the root folder is touched: the ports may be those of a unit that is running in it.
+        CheckPortsAreFree(options.portOffset);
+
+        static auto* const unit = new sim::SimulatedUnit(options);
         sim::Machine& machine = unit->machine;
         sim::AddReboot(machine, commandLine);
 
-        CheckPortsAreFree();
-        if (!machine.options.benchFile.empty())
-            RunBenchFile(machine.bench, machine.options.benchFile);
+        if (!options.benchFile.empty())
+            RunBenchFile(machine.bench, options.benchFile);
         machine.bench.Serve("/bench.sock");
 
         // Last, so that whatever went wrong above is still said on the terminal.
-        if (machine.options.panel == sim::Panel::Terminal)
+        if (options.panel == sim::Panel::Terminal)
             sim::TakeTerminal(machine);
-        menuOptions = MenuOptions(machine.options.panel);
+        menuOptions = MenuOptions(options.panel);
     } catch (const std::invalid_argument& error) {
         fprintf(stderr, "mxr-sim: %s\n%s", error.what(), sim::kUsage);
         ExitProcess(kExitBadUsage);

@@ -51,7 +51,7 @@ void UsbPort::Insert(const std::string& hostFolder)
             throw BenchError(hostFolder + " holds the unit itself");
 
         fs::remove_all(staging);
-        fs::copy(hostFolder, staging, fs::copy_options::recursive);
+        CopyHostFolder(hostFolder, staging);
         Pull();
         fs::rename(staging, m_stick);
     } catch (const fs::filesystem_error& error) {

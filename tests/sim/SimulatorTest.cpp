@@ -4,6 +4,7 @@
 #include "support/UnitTest.h"
 #include "util/Files.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <netinet/in.h>
 
@@ -53,6 +54,19 @@ TEST_F(SmallBoard, TheBenchRefusesWhatCannotBeDone)
         EXPECT_THROW(Bench(request), sim::BenchError) << request;
 }
 
+TEST_F(SmallBoard, AStickFromAReadOnlyFolderNeedsNoRights)
+{
+    namespace fs = std::filesystem;
+    const std::string folder = HostPath("/stick/MXR");
+    sim::WriteHostFile(folder + "/MXR.tar.gz", "package");
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_NO_THROW(Bench("usb " + HostPath("/stick")));
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+
+    // Only root could fill or empty the copy otherwise.
+    EXPECT_NE(fs::status(HostPath("/bench/usb-stick/MXR")).permissions() & fs::perms::owner_write, fs::perms::none);
+}
+
 TEST(Simulator, APortInUseEndsItWithAMessage)
 {
     Unit unit;
@@ -60,6 +74,7 @@ TEST(Simulator, APortInUseEndsItWithAMessage)
     unit.Launch();
     EXPECT_EQ(unit.WaitForExit(), 1);
     EXPECT_THAT(unit.Output(), HasSubstr("cannot listen on port " + std::to_string(unit.Port(9875))));
+    EXPECT_FALSE(unit.HasFile("/proc/mounts")) << "the folder may be that of the unit which has the port";
 }
 
 TEST(Simulator, SoDoesTheDiscoveryPortInUse)
