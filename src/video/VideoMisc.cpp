@@ -280,7 +280,7 @@ int CalcZoomValuesForIWin(float inAR, float sampleRatio, eInputFillMode mode, Vi
 
 uint16_t SecondsToOutputFrames(float seconds, float frameRate)
 {
-    if (seconds <= 0.01)
+    if (seconds <= 0.01 || frameRate == 0)
         return 1;
-    return std::max<uint16_t>(Truncate<uint16_t>(seconds * frameRate), 1);
+    return Truncate<uint16_t>(seconds * frameRate);
 }

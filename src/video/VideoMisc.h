@@ -111,5 +111,5 @@ int CalcZoomValuesForIWin(float inAR, float sampleRatio, eInputFillMode mode, Vi
 
 // ---- Transitions
 
-/// At least 1, since the steps of a transition are found by dividing by it.
+/// Whole frames, so possibly 0, which the FPGA's transitions take as 1. Up to 0.01 s, or without a rate, it is 1.
 uint16_t SecondsToOutputFrames(float seconds, float frameRate);

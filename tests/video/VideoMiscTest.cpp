@@ -144,7 +144,7 @@ TEST(Transitions, LastAtLeastOneFrame)
 {
     EXPECT_EQ(SecondsToOutputFrames(1.5f, 59.94f), 89);
     EXPECT_EQ(SecondsToOutputFrames(0, 60), 1);
-    EXPECT_EQ(SecondsToOutputFrames(0.015f, 60), 1);
+    EXPECT_EQ(SecondsToOutputFrames(0.015f, 60), 0);
     EXPECT_EQ(SecondsToOutputFrames(2, 0), 1);
 }
 
