@@ -2,6 +2,7 @@
 
 #include "support/Controller.h"
 #include "support/Show.h"
+#include "support/Transcript.h"
 #include "util/Text.h"
 
 #include <gmock/gmock.h>
@@ -43,16 +44,16 @@ protected:
         return std::distance(std::filesystem::directory_iterator(StringPrintf("/proc/%d/fd", Pid())), {});
     }
 
-    /// Three lines at once: one that acts, one that only this client could have sent, and one with a long reply.
-    void Exchange(Connection& client, Random& random, const std::string& tag, char lineEnd)
+    /// Three lines at once: one that acts, one that only this client sends, and one with a long reply.
+    void Converse(Connection& client, Random& random, const Exchange& own, char lineEnd)
     {
         const std::string line = ShowCommand(random);
-        client.Send(line + lineEnd + tag + lineEnd + "KXTHELP" + lineEnd);
+        client.Send(line + lineEnd + own.line + lineEnd + "KXTHELP" + lineEnd);
 
         const std::string name = line.substr(0, line.find(' '));
         EXPECT_THAT(Controller::NextReply(client),
                     testing::MatchesRegex("([0-9]+:[^\n]*\n)*" + name + "[^\n]* -e -?[0-9]+\n"));
-        EXPECT_EQ(Controller::NextReply(client), tag + " -e -9000\n");
+        EXPECT_EQ(Controller::NextReply(client), own.reply + '\n');
         EXPECT_EQ(Controller::NextReply(client), m_longReply);
     }
 
@@ -119,8 +120,10 @@ void Load::RunWave(unsigned wave)
 
     for (int i = 0; i < kConsoles; ++i) {
         start([&, i](Random& random) {
-            for (int n = 0; n < kExchangesPerConsole && !HasFailure(); ++n)
-                Exchange(consoles[i], random, StringPrintf("CLIENT%dLINE%d", i, n), '\n');
+            for (int n = 0; n < kExchangesPerConsole && !HasFailure(); ++n) {
+                const std::string tag = StringPrintf("CLIENT%dLINE%d", i, n);
+                Converse(consoles[i], random, {tag, tag + " -e -9000"}, '\n');
+            }
             --busyConsoles;
         });
     }
@@ -128,7 +131,9 @@ void Load::RunWave(unsigned wave)
     meanwhile([&](Random& random) { cabling.AskBench(CablingRequest(random)); });
     meanwhile([&](Random& random) { UsePanel(*this, random); });
     meanwhile([&](Random& random) {
-        EXPECT_TRUE(controller.Insist([&](Connection& link) { Exchange(link, random, "CONTROLLER", '\r'); }));
+        // A real command: the unit would take any other line for the answer to a link check.
+        const Exchange own = {"IDVISTAT -?", "IDVISTAT -i 4 -e 0"};
+        EXPECT_TRUE(controller.Insist([&](Connection& link) { Converse(link, random, own, '\r'); }));
     });
     threads.clear();
     Ok("CONMODE -m 0");
