@@ -174,6 +174,7 @@ TEST_F(EveryCommand, RefusesBadValuesOrTakesItsDefault)
                                            "SPIR -e", "HDCP -o",    "EDID -n",   "IRES -n",   "ORES -n",  "IAR -r",
                                            "ISEL -f", "PREVIEW -f", "PIPREC -f", "PIPSAV -f", "TAKE -t"};
 
+    Ok("AUTOACQ -m 0"); // only the commands may change anything
     FileWatch files(*this);
     for (const CommandHelp& command : ReadCommandHelp(*this)) {
         SCOPED_TRACE(command.name);
