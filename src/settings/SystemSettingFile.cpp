@@ -4,6 +4,7 @@
 
 #include "board/FPGA.h"
 #include "common/SysErrors.h"
+#include "settings/SystemLimits.h"
 #include "settings/xml_util.h"
 #include "system/enet_util.h"
 #include "util/SysPrint.h"
@@ -68,6 +69,11 @@ Field Integer(const Names& names, std::atomic<T>& value, std::type_identity_t<T>
     };
     const auto text = [&value] { return to_string(static_cast<int>(value.load())); };
     return {names.element, names.label, [&value, initial] { value = initial; }, parse, text, text};
+}
+
+Field Integer(const Names& names, std::atomic<int>& value, int initial, SettingLimits<int> limits)
+{
+    return Integer(names, value, initial, limits.min, limits.max);
 }
 
 template <typename Enum>
@@ -163,8 +169,8 @@ std::vector<Field> SystemSetting::Fields()
         Address(Plain("IPAddress"), m_IPAddress, "192.168.0.1"),
         Address(Plain("SubnetMask"), m_SubnetMask, "255.255.255.0"),
         Address({"GateWay", "m_Gateway"}, m_Gateway, "192.168.0.2"),
-        Integer(Plain("DisplayBrightness"), m_DisplayBrightness, 5, 1, 8),
-        Real(Plain("TransitionTime"), m_TransitionTime, 1, 0, 12, "%f"),
+        Integer(Plain("DisplayBrightness"), m_DisplayBrightness, 5, kDisplayBrightnessLimits),
+        Real(Plain("TransitionTime"), m_TransitionTime, 1, kTransitionTimeLimits.min, kTransitionTimeLimits.max, "%f"),
         YesNo(Plain("AutoSaveMode"), m_AutoSaveMode, true),
         YesNo(Plain("AutoTakeMode"), m_AutoTakeMode, false),
         Choice(Plain("AutoAcquireMode"), m_AutoAcquireMode, eAutoAcquireMode::AllOn, eAutoAcquireMode::AllOff,
@@ -176,16 +182,16 @@ std::vector<Field> SystemSetting::Fields()
         Switch(Plain("DHCPMode"), m_DHCPMode, false),
         Integer(Plain("ProgramInput"), m_ProgramInput, kFirstInput, kFirstInput, kInputCount),
         Integer(Plain("PreviewInput"), m_PreviewInput, kFirstInput, kFirstInput, kInputCount),
-        Integer(Plain("Baud"), m_Baud, 0, 0, 3),
-        Integer(Plain("Parity"), m_Parity, 0, 0, 4),
-        Integer(Plain("HandShaking"), m_HandShaking, 0, 0, 1),
+        Integer(Plain("Baud"), m_Baud, 0, kBaudLimits),
+        Integer(Plain("Parity"), m_Parity, 0, kParityLimits),
+        Integer(Plain("HandShaking"), m_HandShaking, 0, kHandShakingLimits),
         Switch({"BlackMode", ""}, m_BlackMode, false),
         Choice(Plain("Background"), m_Background, eBackground::Black, eBackground::Black, eBackground::Custom),
         Choice({"BackgroundPvw", "m_PvwBackground"}, m_PvwBackground, eBackground::Black, eBackground::Black,
                eBackground::Custom),
-        Integer(Plain("BackgroundRed"), m_BackgroundRed, 0, 0, 255),
-        Integer(Plain("BackgroundGreen"), m_BackgroundGreen, 0, 0, 255),
-        Integer(Plain("BackgroundBlue"), m_BackgroundBlue, 75, 0, 255),
+        Integer(Plain("BackgroundRed"), m_BackgroundRed, 0, kBackgroundColorLimits),
+        Integer(Plain("BackgroundGreen"), m_BackgroundGreen, 0, kBackgroundColorLimits),
+        Integer(Plain("BackgroundBlue"), m_BackgroundBlue, 75, kBackgroundColorLimits),
         Integer(Plain("SelectedLogo"), m_SelectedLogo, 0, 0, kLogoCount),
     };
     const auto add = [&fields](Field field) { fields.push_back(std::move(field)); };
@@ -206,9 +212,9 @@ std::vector<Field> SystemSetting::Fields()
     for (const int n : {kProgramOutput, kPreviewOutput})
         add(YesNo(Numbered("HDCPOutputMode%d", "m_HDCPOutputMode", n), m_HDCPOutputMode[n - 1], false));
     for (int n = kFirstDviInput; n <= kLastDviInput; ++n)
-        add(Integer(Numbered("CblEq%d", "m_CblEq", n), m_CblEq[n - 1], 12, 0, 15));
+        add(Integer(Numbered("CblEq%d", "m_CblEq", n), m_CblEq[n - 1], 12, kCableEqLimits));
 
-    add(Integer(Plain("UnitID"), m_UnitID, 25, 1, 32));
+    add(Integer(Plain("UnitID"), m_UnitID, 25, kUnitIdLimits));
     add(Choice(Plain("OrvaneMode"), m_OrvaneMode, eMode::Off, eMode::Off, eMode::On));
     add(Address({"OrvaneIP", "m_OrvaneIPAddress"}, m_OrvaneIPAddress, "192.168.0.1"));
     add(Choice(Plain("OutMode"), m_OutMode, eOutMode::FullScreen, eOutMode::FullScreen,

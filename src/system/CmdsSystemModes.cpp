@@ -6,20 +6,18 @@
 #include "board/FPGA.h"
 #include "input/InputManager.h"
 #include "output/PipManager.h"
+#include "settings/SystemLimits.h"
 #include "settings/SystemSetting.h"
 #include "system/CommandForms.h"
 
 namespace {
-
-constexpr float kShortestTransition = 0.0F;
-constexpr float kLongestTransition = 12.0F;
 
 constexpr ValueOption kAutoAcquireOption = {'m', ToInt(eAutoAcquireMode::AllOff), ToInt(eAutoAcquireMode::PerInput)};
 constexpr ValueOption kLockoutOption = {'m', ToInt(eLockoutMode::Unlocked), ToInt(eLockoutMode::Executive)};
 constexpr ValueOption kDisplayModeOption = {'m', ToInt(eOutMode::FullScreen), ToInt(eOutMode::Matrix)};
 constexpr ValueOption kPipUnitOption = {'m', ToInt(eUnitEnum::Percent), ToInt(eUnitEnum::Pixel)};
 constexpr ValueOption kAdjustOption = {'p', ToInt(eAdjustSelect::Preview), ToInt(eAdjustSelect::Program)};
-constexpr ValueOption kBrightnessOption = {'b', 1, 8};
+constexpr ValueOption kBrightnessOption = {'b', kDisplayBrightnessLimits.min, kDisplayBrightnessLimits.max};
 
 /// The front panel marks its own requests: it has made the change already and needs no event.
 bool IsFromFrontPanel(const Command* cmd)
@@ -40,11 +38,11 @@ int CmdsSystem::HandleTRNTIME(Command* cmd)
 {
     if (cmd->IsQuery()) {
         return cmd->Reply(eSUCCESS, " -s %1.1f --min %1.2f --max %1.2f", GetSystemSettings()->GetTransitionTime(),
-                          kShortestTransition, kLongestTransition);
+                          kTransitionTimeLimits.min, kTransitionTimeLimits.max);
     }
 
     float seconds = 0;
-    if (!cmd->GetFloat('s', seconds, kShortestTransition, kLongestTransition))
+    if (!cmd->GetFloat('s', seconds, kTransitionTimeLimits.min, kTransitionTimeLimits.max))
         return cmd->Reply(eERR_CMD_PARAM_ERROR);
     GetSystemSettings()->SetTransitionTime(seconds);
     return cmd->Reply(eSUCCESS);

@@ -4,6 +4,7 @@
 
 #include "platform/Process.h"
 #include "settings/ProductSettings.h"
+#include "settings/SystemLimits.h"
 #include "settings/SystemSetting.h"
 #include "system/CommandForms.h"
 #include "system/RemoteCtrl.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr ValueOption kUnitIdOption = {'i', 1, 32};
+constexpr ValueOption kUnitIdOption = {'i', kUnitIdLimits.min, kUnitIdLimits.max};
 
 struct SerialSetting {
     ValueOption option;
@@ -20,9 +21,11 @@ struct SerialSetting {
 };
 
 constexpr SerialSetting kSerialSettings[] = {
-    {{'b', 0, 3}, &SystemSetting::GetBaud, &SystemSetting::SetBaud},
-    {{'p', 0, 4}, &SystemSetting::GetParity, &SystemSetting::SetParity},
-    {{'h', 0, 1}, &SystemSetting::GetHandShaking, &SystemSetting::SetHandShaking},
+    {{'b', kBaudLimits.min, kBaudLimits.max}, &SystemSetting::GetBaud, &SystemSetting::SetBaud},
+    {{'p', kParityLimits.min, kParityLimits.max}, &SystemSetting::GetParity, &SystemSetting::SetParity},
+    {{'h', kHandShakingLimits.min, kHandShakingLimits.max},
+     &SystemSetting::GetHandShaking,
+     &SystemSetting::SetHandShaking},
 };
 
 /// The text of -s, if it is a dotted quad.

@@ -14,6 +14,7 @@
 #include "inputvideo/ResourceManager.h"
 #include "output/OutputManager.h"
 #include "output/logo.h"
+#include "settings/SystemLimits.h"
 #include "settings/SystemSetting.h"
 #include "system/CommandForms.h"
 
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int kAllDviInputs = 0;
-constexpr int kMaxColorValue = 255;
 constexpr int kMezzInputPort = 0;
 
 /// The connectors: DVI and analog of the program output, then those of the preview output.
@@ -31,7 +31,7 @@ constexpr ValueOption kConnectorOption = {'o', 1, 4};
 constexpr ValueOption kBackgroundOption = {'b', ToInt(eBackground::Black), ToInt(eBackground::Custom)};
 constexpr ValueOption kConfigOption = {'f', 1, kInputConfigCount};
 constexpr ValueOption kPreviewSourceOption = {'s', ToInt(ePreviewSource::Preview), ToInt(ePreviewSource::Program)};
-constexpr ValueOption kEqualizationOption = {'c', 0, 15};
+constexpr ValueOption kEqualizationOption = {'c', kCableEqLimits.min, kCableEqLimits.max};
 
 bool IsLogoBackgroundAvailable()
 {
@@ -142,15 +142,16 @@ int CmdsSystem::HandleBACKGND(Command* cmd)
 
 int CmdsSystem::HandleRBACKGND(Command* cmd)
 {
+    const auto [min, max] = kBackgroundColorLimits;
     SystemSetting* settings = GetSystemSettings();
     if (cmd->IsQuery()) {
         return cmd->Reply(eSUCCESS, " -r %d -g %d -b %d --min %d --max %d", settings->GetBackgroundRed(),
-                          settings->GetBackgroundGreen(), settings->GetBackgroundBlue(), 0, kMaxColorValue);
+                          settings->GetBackgroundGreen(), settings->GetBackgroundBlue(), min, max);
     }
 
-    settings->SetBackgroundRed(IntOption(cmd, 'r', 0, kMaxColorValue).value_or(settings->GetBackgroundRed()));
-    settings->SetBackgroundGreen(IntOption(cmd, 'g', 0, kMaxColorValue).value_or(settings->GetBackgroundGreen()));
-    settings->SetBackgroundBlue(IntOption(cmd, 'b', 0, kMaxColorValue).value_or(settings->GetBackgroundBlue()));
+    settings->SetBackgroundRed(IntOption(cmd, 'r', min, max).value_or(settings->GetBackgroundRed()));
+    settings->SetBackgroundGreen(IntOption(cmd, 'g', min, max).value_or(settings->GetBackgroundGreen()));
+    settings->SetBackgroundBlue(IntOption(cmd, 'b', min, max).value_or(settings->GetBackgroundBlue()));
 
     if (settings->GetPgmBackground() == eBackground::Custom)
         ShowCustomColor(kMainVXP);

@@ -1,6 +1,7 @@
 #include "Menu/engine/Menu.h"
 
 #include "Menu/engine/MenuEventServer.h"
+#include "settings/SystemLimits.h"
 #include "util/Text.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 
 namespace {
 
-constexpr int kMinBrightness = 1;
-constexpr int kMaxBrightness = 8;
 constexpr size_t kShortNameLength = 7;
 
 } // namespace
@@ -68,7 +67,7 @@ bool Menu::SystemCmd(eSysCmdType op, MenuId id, MenuData data)
 {
     // The unit only stores the level that the menu sets; it sends no event back.
     if (int* level = data.As<int>(); level && op == MENU_SET_VALUE && id == MenuId::VfdBrightness) {
-        *level = std::clamp(*level, kMinBrightness, kMaxBrightness);
+        *level = std::clamp(*level, kDisplayBrightnessLimits.min, kDisplayBrightnessLimits.max);
         m_display->SetBrightness(*level);
     }
     return m_system->Cmd(op, id, data);

@@ -2,12 +2,14 @@
 
 #include "Menu/sysif/ItemRule.h"
 
+#include "settings/SystemLimits.h"
+
 namespace sysif {
 namespace {
 
 using Unit = UnitMirror;
 
-constexpr Range kColorComponents{0, 255};
+constexpr Range kColorComponents{kBackgroundColorLimits.min, kBackgroundColorLimits.max};
 constexpr Range kAutoAcquireModes{ToInt(eAutoAcquireMode::AllOff), ToInt(eAutoAcquireMode::PerInput)};
 
 ItemRule SystemSwitch(MenuId id, const char* command, bool Unit::*on)

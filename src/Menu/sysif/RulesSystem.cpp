@@ -2,6 +2,8 @@
 
 #include "Menu/sysif/ItemRule.h"
 
+#include "settings/SystemLimits.h"
+
 #include <cstdio>
 
 namespace sysif {
@@ -10,7 +12,7 @@ namespace {
 using Unit = UnitMirror;
 
 constexpr UnsavedFlag kChanged = &Unit::m_SystemChanged;
-constexpr Range kBrightnessLevels{1, 8};
+constexpr Range kBrightnessLevels{kDisplayBrightnessLimits.min, kDisplayBrightnessLimits.max};
 constexpr Range kEdidInputs{kAllInputs, kLastDviInput};
 
 // EDID
