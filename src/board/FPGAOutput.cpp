@@ -5,6 +5,7 @@
 #include "board/FPGAMap.h"
 #include "util/SysPrint.h"
 #include "util/psp_util.h"
+#include "video/OutputConnectors.h"
 
 namespace {
 
@@ -81,13 +82,11 @@ constexpr uint16_t kNegative = 0;
 constexpr uint16_t kPositive = 1;
 constexpr uint16_t kComposite = 2;
 
-/// By sync type, from 1.
+/// By sync type, from kFirstSync.
 constexpr SyncSetting kSyncSettings[] = {
     {kPositive, kPositive}, {kPositive, kNegative},  {kNegative, kPositive},
     {kNegative, kNegative}, {kComposite, kNegative},
 };
-constexpr int kLastDviSyncType = 4;
-constexpr int kLastAnalogSyncType = 5;
 
 int Generator(int output)
 {
@@ -115,10 +114,10 @@ int WriteRampStep(FPGA& fpga, int address, uint16_t length)
 
 int WriteSync(FPGA& fpga, int horizontalAddress, int verticalAddress, int type, int lastType)
 {
-    if (type < 1 || type > lastType)
+    if (type < kFirstSync || type > lastType)
         return eERR_OUT_OF_RANGE;
 
-    const SyncSetting& sync = kSyncSettings[type - 1];
+    const SyncSetting& sync = kSyncSettings[type - kFirstSync];
     const int status = fpga.Write(horizontalAddress, sync.horizontal);
     return status == eSUCCESS ? fpga.Write(verticalAddress, sync.vertical) : status;
 }
@@ -176,13 +175,13 @@ int FPGA::SetTPVertFirstAndLastLine(int output, uint16_t first, uint16_t last)
 
 int FPGA::SetDVIOutputSync(int output, int type)
 {
-    return WriteSync(*this, Generator(output) + kDviHSync, Generator(output) + kDviVSync, type, kLastDviSyncType);
+    return WriteSync(*this, Generator(output) + kDviHSync, Generator(output) + kDviVSync, type, kLastDviSync);
 }
 
 int FPGA::SetAnalogOutputSync(int output, int type)
 {
     return WriteSync(*this, Generator(output) + kAnalogSyncMode, Generator(output) + kAnalogVSync, type,
-                     kLastAnalogSyncType);
+                     kLastAnalogSync);
 }
 
 int FPGA::WriteOutGammaLUT(std::span<const uint16_t> table)

@@ -12,6 +12,7 @@
 #include "settings/tag_util.h"
 #include "settings/xml_util.h"
 #include "util/SysPrint.h"
+#include "video/OutputConnectors.h"
 #include "video/VideoFormat.h"
 
 namespace {
@@ -46,8 +47,8 @@ Color BackgroundColor(eBackground kind)
 int SyncOfPolarities(bool hPositive, bool vPositive)
 {
     if (hPositive)
-        return vPositive ? Output::kSyncPosHPosV : Output::kSyncPosHNegV;
-    return vPositive ? Output::kSyncNegHPosV : Output::kSyncNegHNegV;
+        return vPositive ? kSyncPosHPosV : kSyncPosHNegV;
+    return vPositive ? kSyncNegHPosV : kSyncNegHNegV;
 }
 
 std::string SettingsFileName(const std::string& folder, int number)
@@ -188,8 +189,8 @@ int Output::SetDefaultAnalogOutputSync()
 {
     if (!m_pVideoFormat)
         return eERR_FAILED;
-    return SetAnalogOutputSync(SyncOfPolarities(m_pVideoFormat->FormatGetHSyncPolarity() == 'P',
-                                                m_pVideoFormat->FormatGetVSyncPolarity() == 'P'));
+    return SetAnalogOutputSync(SyncOfPolarities(m_pVideoFormat->FormatGetHSyncPolarity() == kPolarityPositive,
+                                                m_pVideoFormat->FormatGetVSyncPolarity() == kPolarityPositive));
 }
 
 int Output::GetAnalogOutputSync() const

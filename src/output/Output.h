@@ -88,13 +88,7 @@ public:
     /// Colours the background of this output's video processor. Stores nothing.
     int SetBackground(eBackground kind);
 
-    // Syncs
-
-    static constexpr int kSyncPosHPosV = 1;
-    static constexpr int kSyncPosHNegV = 2;
-    static constexpr int kSyncNegHPosV = 3;
-    static constexpr int kSyncNegHNegV = 4;
-    static constexpr int kSyncComposite = 5; ///< analog connector only
+    // Syncs, numbered as in video/OutputConnectors.h
 
     int SetDVIOutputSync(int sync);
     int SetDefaultDVIOutputSync();

@@ -9,6 +9,7 @@
 #include "output/PipManager.h"
 #include "settings/SystemSetting.h"
 #include "video/FormatOptions.h"
+#include "video/OutputConnectors.h"
 #include "video/SDI.h"
 #include "video/VideoFormat.h"
 #include "video/VideoMisc.h"
@@ -224,26 +225,25 @@ public:
 
     int HandleCommand(Command* cmd) override
     {
-        constexpr int kMin = Output::kSyncPosHPosV;
         constexpr std::array kNames = {"+H+V", "+H-V", "-H+V", "-H-V", "CSync"};
 
         int connector = 0;
         if (!cmd->GetInt('o', connector, eProgramDVI, ePreviewAnalog))
             return cmd->Reply(eERR_CMD_PARAM_ERROR);
         const bool analog = connector == eProgramAnalog || connector == ePreviewAnalog;
-        const int max = analog ? Output::kSyncComposite : Output::kSyncNegHNegV;
+        const int max = analog ? kLastAnalogSync : kLastDviSync;
 
         if (cmd->IsQuery())
             return cmd->Reply(eSUCCESS, " -o %d -s %d --min %d --max %d", connector,
-                              analog ? m_output->GetAnalogOutputSync() : m_output->GetDVIOutputSync(), kMin, max);
+                              analog ? m_output->GetAnalogOutputSync() : m_output->GetDVIOutputSync(), kFirstSync, max);
         if (cmd->IsListRequest()) {
-            for (int sync = kMin; sync <= max; ++sync)
-                cmd->SendListLine(sync, kNames[sync - kMin]);
+            for (int sync = kFirstSync; sync <= max; ++sync)
+                cmd->SendListLine(sync, kNames[sync - kFirstSync]);
             return cmd->Reply(eSUCCESS);
         }
 
         int sync = 0;
-        if (!cmd->GetInt('s', sync, kMin, max))
+        if (!cmd->GetInt('s', sync, kFirstSync, max))
             return cmd->Reply(eERR_CMD_PARAM_ERROR);
         return cmd->Reply(analog ? m_output->SetAnalogOutputSync(sync) : m_output->SetDVIOutputSync(sync));
     }

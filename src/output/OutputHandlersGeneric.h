@@ -16,8 +16,5 @@ protected:
     Output* m_output;
 };
 
-/// The values of the option -o. The two connectors of an output share everything but their sync.
-enum eOutputConnector : int { eProgramDVI = 1, eProgramAnalog = 2, ePreviewDVI = 3, ePreviewAnalog = 4 };
-
 /// The handlers of all the commands that an output serves, by command id.
 std::map<int, std::unique_ptr<OutputCommandHandler>> CreateOutputHandlers(Output* output);

@@ -4,6 +4,7 @@
 #include "cmd/Command.h"
 #include "output/OutputHandlersGeneric.h"
 #include "util/SysPrint.h"
+#include "video/OutputConnectors.h"
 #include "video/VideoMisc.h"
 
 OutputManager* GetOutputManager()

@@ -2,6 +2,7 @@
 
 #include "settings/RecordField.h"
 #include "settings/tag_util.h"
+#include "video/OutputConnectors.h"
 #include "video/VideoFormatsMgr.h"
 
 namespace {
@@ -9,8 +10,8 @@ namespace {
 using Record = tag_sOutputSettings;
 using Tag = eOutputSettingsTag;
 
-constexpr FormatRange<int> kDviSyncs = {1, 4};
-constexpr FormatRange<int> kAnalogSyncs = {1, 5};
+constexpr FormatRange<int> kDviSyncs = {kFirstSync, kLastDviSync};
+constexpr FormatRange<int> kAnalogSyncs = {kFirstSync, kLastAnalogSync};
 
 RecordFields<Record> Fields()
 {

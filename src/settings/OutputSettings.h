@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/ticpp.h"
+#include "video/OutputConnectors.h"
 #include "video/SDI.h"
 
 #include <string>
@@ -13,8 +14,8 @@ struct tag_sOutputSettings {
     int TestPatternMode = 0;
     int TestPatternType = 1;
     float OutputGamma = 1.33f;
-    int DVIOutputSync = 1;    ///< 1 +H+V, 2 +H-V, 3 -H+V, 4 -H-V
-    int AnalogOutputSync = 4; ///< the same, or 5 for composite sync
+    int DVIOutputSync = kSyncPosHPosV;
+    int AnalogOutputSync = kSyncNegHNegV;
     eSdi3GType SDI3GType = eSdi3GType::HD;
 };
 

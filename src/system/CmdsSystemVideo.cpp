@@ -17,6 +17,7 @@
 #include "settings/SystemLimits.h"
 #include "settings/SystemSetting.h"
 #include "system/CommandForms.h"
+#include "video/OutputConnectors.h"
 
 #include <cstdio>
 
@@ -25,8 +26,7 @@ namespace {
 constexpr int kAllDviInputs = 0;
 constexpr int kMezzInputPort = 0;
 
-/// The connectors: DVI and analog of the program output, then those of the preview output.
-constexpr ValueOption kConnectorOption = {'o', 1, 4};
+constexpr ValueOption kConnectorOption = {'o', eProgramDVI, ePreviewAnalog};
 
 constexpr ValueOption kBackgroundOption = {'b', ToInt(eBackground::Black), ToInt(eBackground::Custom)};
 constexpr ValueOption kConfigOption = {'f', 1, kInputConfigCount};
@@ -107,7 +107,7 @@ int CmdsSystem::HandleBACKGND(Command* cmd)
         return cmd->Reply(eERR_CMD_PARAM_ERROR);
 
     SystemSetting* settings = GetSystemSettings();
-    const bool program = *connector < kPreviewOutput;
+    const bool program = *connector <= eProgramAnalog;
     const bool offersBlackOnly = !program && settings->IsPipMode();
     if (cmd->IsQuery()) {
         constexpr int kBlack = ToInt(eBackground::Black);

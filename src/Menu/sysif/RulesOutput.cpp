@@ -2,16 +2,14 @@
 
 #include "Menu/sysif/ItemRule.h"
 
+#include "video/OutputConnectors.h"
+
 #include <cstdio>
 
 namespace sysif {
 namespace {
 
 using Unit = UnitMirror;
-
-// The numbers by which -o names the analog connectors. The DVI connectors have those of their outputs.
-constexpr int kProgramAnalog = 2;
-constexpr int kPreviewAnalog = 4;
 
 constexpr size_t kMaxLogoStatusLength = 19;
 
@@ -82,7 +80,7 @@ ItemRule ConnectorChoice(MenuId id, const std::string& command, char letter, int
 
 ItemRule AnalogSync(MenuId id, int connector, ChoiceList Unit::*list)
 {
-    return ConnectorChoice(id, "OSYNC", 's', connector, {kProgramAnalog, kPreviewAnalog}, list);
+    return ConnectorChoice(id, "OSYNC", 's', connector, {eProgramAnalog, ePreviewAnalog}, list);
 }
 
 ItemRule DviSync(MenuId id, int connector, ChoiceList Unit::*list)
@@ -158,13 +156,13 @@ Rules OutputRules()
         Format(Id::ProgramFormat, kProgramOutput, &Unit::m_ProgramFormatNumber, &Unit::m_ProgramFormatName,
                &Unit::m_ProgramFormatList)
             .Marks(kProgram),
-        ConnectorChoice(Id::SdiType, "OSDI", 'm', kProgramOutput, {kProgramOutput, kProgramAnalog},
+        ConnectorChoice(Id::SdiType, "OSDI", 'm', kProgramOutput, {kProgramOutput, eProgramAnalog},
                         &Unit::m_SdiTypeList)
             .Marks(kProgram),
         OutputSetting(Decimal(Id::OutputGamma, 1, &Unit::m_Gamma), "OGM", kProgramOutput, 'g', Needs::ValueAndLimits)
             .Limited(Limits::FromUnit)
             .Marks(kProgram),
-        AnalogSync(Id::ProgramAnalogSync, kProgramAnalog, &Unit::m_ProgramAnalogSyncList).Marks(kProgram),
+        AnalogSync(Id::ProgramAnalogSync, eProgramAnalog, &Unit::m_ProgramAnalogSyncList).Marks(kProgram),
         DviSync(Id::ProgramDviSync, kProgramOutput, &Unit::m_ProgramDviSyncList).Marks(kProgram),
         OutputSetting(Flag(Id::ProgramTestPatternMode, &Unit::m_ProgramTestPatternMode), "OTPM", kProgramOutput, 'm')
             .Marks(kSystem),
@@ -185,7 +183,7 @@ Rules OutputRules()
         Format(Id::PreviewFormat, kPreviewOutput, &Unit::m_PreviewFormatNumber, &Unit::m_PreviewFormatName,
                &Unit::m_PreviewFormatList)
             .Marks(kPreview),
-        AnalogSync(Id::PreviewAnalogSync, kPreviewAnalog, &Unit::m_PreviewAnalogSyncList).Marks(kPreview),
+        AnalogSync(Id::PreviewAnalogSync, ePreviewAnalog, &Unit::m_PreviewAnalogSyncList).Marks(kPreview),
         DviSync(Id::PreviewDviSync, kPreviewOutput, &Unit::m_PreviewDviSyncList).Marks(kPreview),
         OutputSetting(Flag(Id::PreviewTestPatternMode, &Unit::m_PreviewTestPatternMode), "OTPM", kPreviewOutput, 'm')
             .Marks(kPreview),
