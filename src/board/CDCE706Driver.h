@@ -1,18 +1,18 @@
 #pragma once
 
-#include <cstdint>
+#include "board/I2CRegisters.h"
 
 /// The board's clock synthesiser. It runs from its own EEPROM, so only the self-test talks to it.
-class CDCE706 {
+class CDCE706 : public I2CRegisters {
 public:
-    int Read(uint8_t reg, uint8_t* value);
-    int Write(uint8_t reg, uint8_t value);
+    CDCE706();
 
     /// Whether a register keeps what is written to it: 0 or eERR_FAILED.
     int TestI2C();
 
 private:
-    const unsigned m_address = 0xD2;
+    void LogFailedRead(uint8_t reg) const override;
+    void LogFailedWrite(uint8_t reg, uint8_t value) const override;
 };
 
 CDCE706* GetCDCE706();

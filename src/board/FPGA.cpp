@@ -85,7 +85,7 @@ FPGA::FPGA() : m_spi(kBus, kBusClockHz, kBusMode, kBusOption)
     if (IsMXR3GBoard())
         ResetS200FPGA();
     SetPreviewMezzInstalled();
-    m_systemName = PreviewMezzInstalled() ? "MXR-502" : "MXR-501";
+    m_systemName.Set(PreviewMezzInstalled() ? "MXR-502" : "MXR-501");
     if (PreviewMezzInstalled())
         ResetLX15FPGA();
 

@@ -4,6 +4,7 @@
 #include "board/SPI.h"
 #include "common/SysErrors.h"
 #include "platform/VThread.h"
+#include "util/Guarded.h"
 
 #include <atomic>
 #include <optional>
@@ -145,7 +146,7 @@ public:
     /// Leaves the path's multiplexer on the input. `name` changes only for NTSC and PAL.
     int GetAnalogFormat(int input, ePath_tag path, tag_eAnalogFormat* format, std::string* name);
 
-    // ---- Measurement of the signal on destination A or B (FPGAMeasurement.cpp). A scan is 'I' or 'P'.
+    // ---- Measurement of the signal on destination A or B (FPGAMeasurement.cpp). Never gives kScanSegmented.
 
     /// `colorSpace` is 0 for RGB and 1 for YUV. Sleeps for `settle` afterwards.
     int SetMeasurementSource(eDest_tag dest, eInputTypes type, int colorSpace, Duration settle);
@@ -187,7 +188,7 @@ public:
     int SetTPFlatFieldColor(int output, uint16_t red, uint16_t green, uint16_t blue);
     int SetTPVertFirstAndLastLine(int output, uint16_t first, uint16_t last);
 
-    /// `type` is 1 +H+V, 2 +H-V, 3 -H+V, 4 -H-V or, on the analog connector only, 5 composite.
+    /// `type` is one of the syncs of video/OutputConnectors.h.
     int SetDVIOutputSync(int output, int type);
     int SetAnalogOutputSync(int output, int type);
 
@@ -380,8 +381,7 @@ private:
     std::atomic<bool> m_largeUnit = true;
     std::atomic<bool> m_mezzanine = false;
     std::atomic<bool> m_board3G = false;
-    mutable VMutex m_nameMutex;
-    std::string m_systemName;
+    Guarded<std::string> m_systemName;
 
     // Copies of registers that cannot be read back.
     uint16_t m_fsAccess = 0;

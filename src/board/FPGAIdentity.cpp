@@ -59,14 +59,12 @@ void FPGA::SetSystemName()
         if (IsMXR3GBoard())
             name += " 3G";
     }
-    const VLock lock(m_nameMutex);
-    m_systemName = name;
+    m_systemName.Set(name);
 }
 
 std::string FPGA::GetSystemName() const
 {
-    const VLock lock(m_nameMutex);
-    return m_systemName;
+    return m_systemName.Get();
 }
 
 int FPGA::GetMezzFab()

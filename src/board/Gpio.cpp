@@ -1,5 +1,6 @@
 #include "board/Gpio.h"
 
+#include "board/DriverRequests.h"
 #include "platform/Platform.h"
 #include "util/SysPrint.h"
 
@@ -14,12 +15,6 @@ constexpr std::array kBoardTypeLines{44, 45};
 constexpr std::array kFabLines{49, 50, 51};
 constexpr std::array kAssyLines{64, 65, 66};
 
-// Driver requests
-constexpr unsigned kMakeInput = 1;
-constexpr unsigned kMakeOutput = 2;
-constexpr unsigned kClaimLine = 3;
-constexpr unsigned kEnableLevelReads = 5;
-
 constexpr const char* kOpenFailed = "GPIO%d open failed";
 
 std::unique_ptr<DeviceNode> OpenLine(int line)
@@ -31,7 +26,7 @@ std::unique_ptr<DeviceNode> ClaimLine(int line)
 {
     auto node = OpenLine(line);
     if (node)
-        node->Request(kClaimLine, 0);
+        node->Request(gpio_request::kClaimLine, 0);
     else
         DebugPrintf(kOpenFailed, line);
     return node;
@@ -43,8 +38,8 @@ bool MakeInputs(std::span<const int> lines)
         const auto node = ClaimLine(line);
         if (!node)
             return false;
-        node->Request(kMakeInput, 0);
-        node->Request(kEnableLevelReads, 1);
+        node->Request(gpio_request::kMakeInput, 0);
+        node->Request(gpio_request::kEnableLevelReads, 1);
     }
     return true;
 }
@@ -79,7 +74,7 @@ void resetMainLPC2103(int level)
     const auto node = ClaimLine(kLpc2103ResetLine);
     if (!node)
         return;
-    node->Request(kMakeOutput, 0);
+    node->Request(gpio_request::kMakeOutput, 0);
     node->Write(std::array<uint8_t, 1>{level != 0});
 }
 

@@ -1,16 +1,12 @@
 #include "board/SPI.h"
 
+#include "board/DriverRequests.h"
 #include "platform/Platform.h"
 #include "util/SysPrint.h"
 
 #include <cstdio>
 
 namespace {
-
-// Driver requests
-constexpr unsigned kSetClock = 1;
-constexpr unsigned kSetMode = 4;
-constexpr unsigned kSetOption = 7;
 
 std::unique_ptr<DeviceNode> OpenBus(unsigned bus)
 {
@@ -30,9 +26,9 @@ std::unique_ptr<DeviceNode> OpenBus(unsigned bus)
 
 SPI::SPI(unsigned bus, unsigned clockHz, unsigned mode, unsigned option) : m_device(OpenBus(bus))
 {
-    m_device->Request(kSetClock, clockHz);
-    m_device->Request(kSetMode, mode);
-    m_device->Request(kSetOption, option);
+    m_device->Request(spi_request::kSetClock, clockHz);
+    m_device->Request(spi_request::kSetMode, mode);
+    m_device->Request(spi_request::kSetOption, option);
 }
 
 SPI::~SPI() = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devices/I2CRegisters.h"
+#include "board/I2CRegisters.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "board/I2CRegisters.h"
 #include "common/VideoTypes.h"
-#include "devices/I2CRegisters.h"
 
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 #include "input/DownloadPacket.h"
 
 #include "inputvideo/Measurement.h"
+#include "util/ByteOrder.h"
 #include "util/SysPrint.h"
 #include "video/VideoFormatsMgr.h"
 
@@ -77,14 +78,6 @@ constexpr Field<float> kDecoderContrast{134};
 constexpr Field<float> kDecoderBrightness{138};
 constexpr Field<float> kDecoderHue{142};
 constexpr Field<float> kDecoderSaturation{146};
-
-uint32_t LittleEndian(std::span<const uint8_t> bytes)
-{
-    uint32_t value = 0;
-    for (size_t i = 0; i < bytes.size(); ++i)
-        value |= static_cast<uint32_t>(bytes[i]) << (8 * i);
-    return value;
-}
 
 class Record {
 public:

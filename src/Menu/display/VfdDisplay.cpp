@@ -1,5 +1,7 @@
 #include "Menu/display/VfdDisplay.h"
 
+#include "board/DriverRequests.h"
+#include "util/ByteOrder.h"
 #include "util/Text.h"
 
 #include <algorithm>
@@ -11,13 +13,7 @@
 
 namespace {
 
-// Requests of the bus driver and of the line driver.
-constexpr unsigned kBusSetClock = 1;
-constexpr unsigned kBusSetOptions = 7;
 constexpr unsigned kBusClockHz = 6'000'000;
-constexpr unsigned kLineAsInput = 1;
-constexpr unsigned kLineAsOutput = 2;
-constexpr unsigned kLineClaim = 3;
 
 // The frame, beyond what Display::MakeFrame() fills in.
 constexpr uint8_t kFrameStart = 0x01;
@@ -63,19 +59,11 @@ uint16_t Sum(std::span<const uint8_t> bytes)
     return static_cast<uint16_t>(std::accumulate(bytes.begin(), bytes.end(), 0));
 }
 
-uint32_t LittleEndian(std::span<const uint8_t> bytes)
-{
-    uint32_t value = 0;
-    for (size_t n = 0; n < bytes.size(); ++n)
-        value |= static_cast<uint32_t>(bytes[n]) << 8 * n;
-    return value;
-}
-
 std::unique_ptr<DeviceNode> OpenLine(const char* path, unsigned direction)
 {
     std::unique_ptr<DeviceNode> line = GetPlatform().OpenDevice(path);
     if (line) {
-        line->Request(kLineClaim, 0);
+        line->Request(gpio_request::kClaimLine, 0);
         line->Request(direction, 0);
     }
     return line;
@@ -94,8 +82,8 @@ bool IsActive(DeviceNode& line)
 
 void ResetController()
 {
-    const std::unique_ptr<DeviceNode> modeLine = OpenLine("/dev/gpio60", kLineAsOutput);
-    std::unique_ptr<DeviceNode> resetLine = modeLine ? OpenLine("/dev/gpio61", kLineAsOutput) : nullptr;
+    const std::unique_ptr<DeviceNode> modeLine = OpenLine("/dev/gpio60", gpio_request::kMakeOutput);
+    std::unique_ptr<DeviceNode> resetLine = modeLine ? OpenLine("/dev/gpio61", gpio_request::kMakeOutput) : nullptr;
     if (!resetLine)
         return;
 
@@ -137,13 +125,13 @@ VfdDisplay::VfdDisplay(int rows, int columns, bool reset) : Display(rows, column
     m_bus = GetPlatform().OpenDevice("/dev/spi4");
     if (!m_bus)
         throw VfdDisplayException("Can't connect to output device");
-    m_bus->Request(kBusSetClock, kBusClockHz);
-    m_bus->Request(kBusSetOptions, 0);
+    m_bus->Request(spi_request::kSetClock, kBusClockHz);
+    m_bus->Request(spi_request::kSetOption, 0);
 
-    m_keyLine = OpenLine("/dev/gpio30", kLineAsInput);
+    m_keyLine = OpenLine("/dev/gpio30", gpio_request::kMakeInput);
     if (!m_keyLine)
         throw VfdDisplayException("Can't connect to gpio30 device");
-    m_encoderLine = OpenLine("/dev/gpio31", kLineAsInput);
+    m_encoderLine = OpenLine("/dev/gpio31", gpio_request::kMakeInput);
     if (!m_encoderLine)
         throw VfdDisplayException("Can't connect to gpio31 device");
 }

@@ -1,4 +1,4 @@
-#include "devices/I2CRegisters.h"
+#include "board/I2CRegisters.h"
 
 #include "board/I2C.h"
 #include "common/SysErrors.h"
