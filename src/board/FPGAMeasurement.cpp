@@ -3,6 +3,7 @@
 #include "board/FPGA.h"
 
 #include "board/FPGAMap.h"
+#include "video/VideoTiming.h"
 
 using fpga::CheckDest;
 
@@ -53,12 +54,12 @@ int Block(eDest_tag dest, const char* operation)
 /// A field of an interlaced signal has as many half lines as the frame has lines.
 uint16_t HalfLinesToFrameLines(uint16_t halfLines, char scan)
 {
-    return scan == 'P' ? halfLines / 2 : halfLines;
+    return scan == kScanProgressive ? halfLines / 2 : halfLines;
 }
 
 int FieldLinesToFrameLines(int lines, char scan)
 {
-    return scan == 'P' ? lines : 2 * lines;
+    return scan == kScanProgressive ? lines : 2 * lines;
 }
 
 uint16_t MeasurementMode(eInputTypes type, int colorSpace)
@@ -134,7 +135,7 @@ int FPGA::GetInterlaceAndVTotal(eDest_tag dest, char* scan, uint16_t* vTotal)
     const int status = GetVPeriodMeasurement(dest, &halfLines);
     if (status == eSUCCESS) {
         // Only an interlaced field ends in the middle of a line.
-        *scan = halfLines % 2 != 0 ? 'I' : 'P';
+        *scan = halfLines % 2 != 0 ? kScanInterlaced : kScanProgressive;
         *vTotal = HalfLinesToFrameLines(halfLines, *scan);
     }
     return status;
@@ -218,7 +219,7 @@ int FPGA::GetMeasuredHPosition(eDest_tag dest, int* position)
 int FPGA::GetMeasuredVPosition(eDest_tag dest, int* position)
 {
     const int block = Block(dest, __func__);
-    char scan = 'P';
+    char scan = kScanProgressive;
     uint16_t first = 0;
     int status = ReadScan(*this, dest, &scan);
     if (status == eSUCCESS)
@@ -242,7 +243,7 @@ int FPGA::GetMeasuredHActive(eDest_tag dest, int* active)
 int FPGA::GetMeasuredVActive(eDest_tag dest, int* active)
 {
     const int block = Block(dest, __func__);
-    char scan = 'P';
+    char scan = kScanProgressive;
     uint16_t first = 0;
     uint16_t last = 0;
     int status = ReadScan(*this, dest, &scan);

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kMainProcessor = 0;
-constexpr int kMezzanineProcessor = 1;
 constexpr int kProcessorTimeoutMs = 1000;
 
 /// Writes the lines of a group, and keeps its verdict.
@@ -212,12 +210,12 @@ int TestHDCPSPI()
 
 int TestVXPSPI()
 {
-    return TestProcessor(kMainProcessor);
+    return TestProcessor(kMainVXP);
 }
 
 int TestMezzVXPSPI()
 {
-    return TestProcessor(kMezzanineProcessor);
+    return TestProcessor(kMezzVXP);
 }
 
 int TestGS2961SPI()

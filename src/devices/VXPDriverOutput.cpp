@@ -7,6 +7,7 @@
 #include "util/SysPrint.h"
 #include "util/psp_util.h"
 #include "video/VideoFormat.h"
+#include "video/VideoMisc.h"
 
 #include <cstdio>
 
@@ -280,7 +281,6 @@ int VXPDriver::Transition(int layerDown, int layerUp, uint16_t time)
 int VXPDriver::TransitionSameOWin(int layerDown, int layerUp, uint16_t time)
 {
     // Layer 1 cuts while layer 0 covers it.
-    constexpr uint16_t kCut = 1;
 
     FirstFailure result;
     if (layerDown == 0) {

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint8_t kStartByte = 0x01;
 constexpr size_t kHeaderSize = 5; // the start byte and the length
 constexpr size_t kFrameSize = kHeaderSize + 2;
 constexpr size_t kPayloadSize = kDownloadPacketSize - kFrameSize;
@@ -310,7 +309,7 @@ int DecodeRecord(const Record& record, DownloadedConfig& config)
 
 bool BinDataPacketFound(std::span<const uint8_t> received, std::span<const uint8_t>* payload)
 {
-    if (!received.empty() && received.front() != kStartByte) {
+    if (!received.empty() && received.front() != kDownloadStartByte) {
         ErrorPrintf("BinDataPacketFound: didnt see SOH on index %d (0x%x)\r\n", 0, received.front());
     } else if (received.size() > kFrameSize) {
         const uint32_t length = LittleEndian(received.subspan(1, sizeof(uint32_t)));

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <span>
 
+constexpr uint8_t kDownloadStartByte = 0x01;
+
 /// With a payload of just the id and the record.
 constexpr size_t kDownloadPacketSize = 182;
 

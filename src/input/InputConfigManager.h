@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/VideoTypes.h"
+#include "video/VideoTiming.h"
 
 #include <array>
 #include <cstdint>
@@ -19,7 +20,7 @@ public:
     struct Timing {
         uint16_t VTotal = 0;
         uint32_t HFreq = 0; ///< Hz
-        char InterlacedFlag = 'P';
+        char InterlacedFlag = kScanProgressive;
     };
 
     /// A file that is missing or damaged counts as not saved.

@@ -13,10 +13,10 @@
 #include "settings/SystemSetting.h"
 #include "util/SysPrint.h"
 #include "util/psp_util.h"
+#include "video/VideoMisc.h"
 
 namespace {
 
-constexpr uint16_t kCut = 1; ///< a fade of one frame
 constexpr uint16_t kSwapPauseMs = 5;
 
 uint16_t TakeFrames(bool fast)

@@ -11,6 +11,7 @@
 #include "inputvideo/ResourceManager.h"
 #include "util/SysPrint.h"
 #include "video/VideoFormatsMgr.h"
+#include "video/VideoMisc.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,8 +19,7 @@
 
 namespace {
 
-// The limits of a format that is re-timed for sampling.
-constexpr int kMaxSamplesPerLine = 4095;
+/// The fastest clock of a format that is re-timed for sampling.
 constexpr int kMaxRetimedClockHz = 148'500'000;
 
 constexpr std::string_view kUnderSampledFormats[] = {"1920x1080p II @60", "2048x1080p II @60", "1920x1200p II @60"};

@@ -7,6 +7,7 @@
 #include "input/Input.h"
 #include "inputvideo/ImplementorSupport.h"
 #include "util/SysPrint.h"
+#include "video/VideoMisc.h"
 
 #include <cstdlib>
 #include <optional>
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kBallparkPixels = 10;
 constexpr int kMaxSearchSteps = 20;
-constexpr int kMaxTotalPixels = 4095;
 
 std::optional<int> MeasureWidth(eDest_tag dest)
 {
@@ -45,7 +45,7 @@ std::optional<int> SearchTotal(AD9984& adc, eDest_tag dest, uint32_t lineFrequen
 
     const bool lowering = *width > target;
     for (int step = 0; !IsWithin(width, target, 1); ++step) {
-        const bool atLimit = lowering ? total <= target : total > kMaxTotalPixels;
+        const bool atLimit = lowering ? total <= target : total > kMaxSamplesPerLine;
         if (!width || (*width > target) != lowering || atLimit || step == kMaxSearchSteps) {
             WarningPrintf(kLogAutoConfig, "Failed to match hactive in auto config\n");
             return std::nullopt;

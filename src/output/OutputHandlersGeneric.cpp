@@ -67,7 +67,7 @@ private:
         FPGA* fpga = GetFPGA();
         const bool program = m_output->IsProgram();
         if (program && (cover || !GetResourceManager()->GetBlackMode()))
-            fpga->FadeToBlackOnOutput(kProgramOutput, cover, 1, false);
+            fpga->FadeToBlackOnOutput(kProgramOutput, cover, kCut, false);
 
         if (!fpga->PreviewMezzInstalled())
             return;
@@ -80,7 +80,7 @@ private:
                     getPipManager()->updatePipOutline(pip);
             }
         } else if (program == GetSystemSettings()->PreviewShowsProgram()) {
-            fpga->FadeToBlackOnOutput(kPreviewOutput, cover, 1, false);
+            fpga->FadeToBlackOnOutput(kPreviewOutput, cover, kCut, false);
         }
     }
 

@@ -48,7 +48,7 @@ void HoldSDIPathInReset()
 void SetupSDIMode(const VideoFormat& format)
 {
     FPGA* fpga = GetFPGA();
-    const bool interlaced = format.FormatGetInterlaced() != 'P';
+    const bool interlaced = format.FormatGetInterlaced() != kScanProgressive;
 
     if (Format_is_NTSC_or_PAL(format)) {
         fpga->SetOutSDIColorspaceSelect(tag_eSDIColorSpace::SD);

@@ -136,8 +136,8 @@ void PipManager::showWindows()
     GF9450* processor = GetGF9450(kMainVXP);
     FPGA* fpga = GetFPGA();
     const auto show = [&](ePipSelect pip) {
-        processor->TransitionUp(LayerOf(pip), 1);
-        fpga->TransitionPipOverLogoBackground(pip, true, 1, true);
+        processor->TransitionUp(LayerOf(pip), kCut);
+        fpga->TransitionPipOverLogoBackground(pip, true, kCut, true);
     };
 
     if (isLogoShown()) {
@@ -148,8 +148,8 @@ void PipManager::showWindows()
         if (isPipOn(pip)) {
             show(pip);
         } else {
-            fpga->TransitionPipOverLogoBackground(pip, false, 1, true);
-            processor->TransitionDown(LayerOf(pip), 1);
+            fpga->TransitionPipOverLogoBackground(pip, false, kCut, true);
+            processor->TransitionDown(LayerOf(pip), kCut);
         }
     }
 }
@@ -157,7 +157,7 @@ void PipManager::showWindows()
 void PipManager::unfreezeInputs()
 {
     if (unfreeze(ePipSelect::Pip1) && GetFPGA()->PreviewMezzInstalled())
-        GetGF9450(kMezzVXP)->SetImageSelect(1, tag_eVXPImageSelect::Live);
+        GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, tag_eVXPImageSelect::Live);
     unfreeze(ePipSelect::Pip2);
 }
 

@@ -54,14 +54,14 @@ int FadeWindowsDown(Windows windows, uint16_t frames, bool mix)
         return eSUCCESS;
     if (mix)
         MixWithLogo(windows, false, frames);
-    return GetGF9450(kMainVXP)->TransitionDown(LayerOf(*windows), HasLogoBackground() ? 1 : frames);
+    return GetGF9450(kMainVXP)->TransitionDown(LayerOf(*windows), HasLogoBackground() ? kCut : frames);
 }
 
 int FadeWindowsUp(Windows windows, uint16_t frames, bool mix)
 {
     if (!windows)
         return eSUCCESS;
-    const int status = GetGF9450(kMainVXP)->TransitionUp(LayerOf(*windows), HasLogoBackground() ? 1 : frames);
+    const int status = GetGF9450(kMainVXP)->TransitionUp(LayerOf(*windows), HasLogoBackground() ? kCut : frames);
     if (mix)
         MixWithLogo(windows, true, frames);
     return status;

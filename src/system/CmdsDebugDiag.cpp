@@ -16,6 +16,7 @@
 #include "system/FpgaVersion.h"
 #include "util/Paths.h"
 #include "util/SysPrint.h"
+#include "video/VideoMisc.h"
 
 #include <cstdio>
 
@@ -114,7 +115,7 @@ int RunTests(Command* cmd)
 
 void CutToBlack(int output, bool black)
 {
-    GetFPGA()->FadeToBlackOnOutput(output, black, 1, false);
+    GetFPGA()->FadeToBlackOnOutput(output, black, kCut, false);
 }
 
 void BlackOutOutputs()

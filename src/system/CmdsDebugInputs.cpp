@@ -2,10 +2,10 @@
 
 #include "system/CmdsDebug.h"
 
-#include "board/FPGA.h"
 #include "devices/ADCal.h"
 #include "input/Input.h"
 #include "input/InputConfigManager.h"
+#include "inputvideo/Measurement.h"
 #include "inputvideo/ResourceManager.h"
 #include "settings/SettingsFile.h"
 #include "settings/SystemSetting.h"
@@ -93,12 +93,10 @@ int CmdsDebug::HandleITIMING(Command* cmd)
     const eDest_tag dest = *program ? resources->GetProgramVXPPort() : resources->GetPreviewVXPPort();
     cmd->SendFormatted("%s Timing Measurements:\n", *program ? "Program" : "Preview");
 
-    uint16_t hTotal = 0;
-    uint16_t vTotal = 0;
-    unsigned hFreq = 0;
-    char scan = 'P';
-    const int status = GetFPGA()->MeasureTiming(dest, &hTotal, &vTotal, &hFreq, &scan);
-    cmd->SendFormatted("HTotal = %d   VTotal = %d   HFreq = %u   Interlaced = %c\n", hTotal, vTotal, hFreq, scan);
+    MeasuredTiming measured;
+    const int status = MeasureDest(dest, measured);
+    cmd->SendFormatted("HTotal = %d   VTotal = %d   HFreq = %u   Interlaced = %c\n", measured.hTotal, measured.vTotal,
+                       measured.hFreq, measured.scan);
     return cmd->Reply(status);
 }
 

@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int kAllDviInputs = 0;
-constexpr int kMezzInputPort = 0;
 
 constexpr ValueOption kConnectorOption = {'o', eProgramDVI, ePreviewAnalog};
 
@@ -212,7 +211,7 @@ void CmdsSystem::ShowProgramOnMezzanine()
     PrintPreviewRoute();
 
     GetFPGA()->SetMezzSource(eMezzSource::MainOutput);
-    GetScaler(kMezzVXP)->SetInputPort(kMezzInputPort, tag_e_9450_PORT_TYPE::AnalogRGB);
+    GetScaler(kMezzVXP)->SetInputPort(kMezzPort, tag_e_9450_PORT_TYPE::AnalogRGB);
     m_inputs->SetupMezzInputWithProgOutput();
     m_inputs->UpdateBlackModeForMezzShowingProgram(GetResourceManager()->GetBlackMode());
 }

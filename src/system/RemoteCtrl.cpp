@@ -2,6 +2,7 @@
 
 #include "Menu/client/MenuManagerIF.h"
 #include "cmd/Command.h"
+#include "input/DownloadPacket.h"
 #include "settings/SystemSetting.h"
 #include "system/OrvaneInterface.h"
 #include "system/enet_util.h"
@@ -24,7 +25,6 @@ constexpr Duration kPauseBeforeAnnouncement = 550ms;
 
 // The download of a binary packet.
 constexpr size_t kDownloadSize = 210;
-constexpr char kStartOfPacket = 0x01;
 constexpr std::array<char, 2> kAcknowledge = {0x06, 0x00};
 constexpr int kEmptyPollsPerTimeout = 750;
 constexpr int kTimeoutsBeforeResend = 2;
@@ -216,7 +216,7 @@ int RemoteControl::gatherICDLBinaryData(Command* cmd, size_t expected, std::vect
     }
     std::printf("final: %zu bytes (%d)\r\n", received.size(), timeouts);
 
-    const auto start = std::ranges::find(received, kStartOfPacket);
+    const auto start = std::ranges::find(received, char{kDownloadStartByte});
     if (start == received.end()) {
         ErrorPrintf(kLogGeneral, "Cannot find SOH char in data\r\n");
         return eERR_INVALID_RESPONSE;

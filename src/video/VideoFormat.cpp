@@ -15,7 +15,6 @@ static_assert(sizeof(tag_sVideoStruct) == 84);
 
 namespace {
 
-constexpr int kMaxActive = 2048;
 constexpr int kMaxTotal = 16383;
 constexpr float kClockToleranceMHz = 0.2f;
 constexpr int kLineFrequencyToleranceHz = 1000;
@@ -80,7 +79,7 @@ FormatRange<int> SyncRange(const tag_vidf& row, const Axis& axis)
 
 FormatRange<int> ActiveRange(const tag_vidf& row, const Axis& axis)
 {
-    return {1, std::clamp(row.*axis.active + row.*axis.frontPorch, 1, kMaxActive)};
+    return {1, std::clamp(row.*axis.active + row.*axis.frontPorch, 1, kMaxActiveCount)};
 }
 
 FormatRange<int> TotalRange(const tag_vidf& row, const Axis& axis)
@@ -519,7 +518,7 @@ float VideoFormat::SetToMaxSampleClock(int maxTotal, int maxClockHz)
     int total = std::min(EvenBelow(static_cast<int>(maxClockHz / m_row.uliHorFreq)), maxTotal);
     float ratio = static_cast<float>(total) / oldTotal;
 
-    const float maxRatio = static_cast<float>(kMaxActive) / m_row.usiHorActivePixels;
+    const float maxRatio = static_cast<float>(kMaxActiveCount) / m_row.usiHorActivePixels;
     if (ratio > maxRatio) {
         printf("Sample rate ratio %f > max ratio %f, reduce to max\n", ratio, maxRatio);
         ratio = maxRatio;

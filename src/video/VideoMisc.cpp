@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int kMaxSampledTotal = 4095; // the ADC's clock divider has 12 bits
-constexpr int kMaxActivePixels = 2048;
-
 bool LineFrequencyMatches(const MeasuredTiming& measured, const MeasuredTiming& reference, eMatchTolerance tolerance)
 {
     const uint64_t allowed = uint64_t{measured.hFreq} * ToInt(tolerance) / 10000;
@@ -198,13 +195,13 @@ FormatRange<int> GetHorTotalPixelsMinMax(const VideoFormat& format)
         return {min, own.max};
     }
     const auto samples = static_cast<int>(kMaxSampleClockHz / format.FormatGetHorFreq());
-    return {min, std::min(samples & ~1, kMaxSampledTotal)};
+    return {min, std::min(samples & ~1, kMaxSamplesPerLine)};
 }
 
 FormatRange<int> GetHorActivePixelsMinMax(const VideoFormat& format)
 {
     FormatRange<int> range = format.FormatGetHorActivePixelsMinMax();
-    if (range.max < kMaxActivePixels)
+    if (range.max < kMaxActiveCount)
         --range.max;
     return range;
 }

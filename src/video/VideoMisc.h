@@ -72,6 +72,8 @@ int getProgressiveFormat(int output, char scan, std::string_view name, VideoForm
 
 /// The fastest that the video processor takes samples from an ADC, in Hz.
 constexpr uint32_t kMaxSampleClockHz = 165'000'000;
+constexpr int kMaxSamplesPerLine = 4095; ///< the ADC's clock divider has 12 bits
+constexpr int kMaxActiveCount = 2048;    ///< pixels or lines
 
 FormatRange<int> GetHorTotalPixelsMinMax(const VideoFormat& format);
 FormatRange<int> GetHorActivePixelsMinMax(const VideoFormat& format);
@@ -110,6 +112,9 @@ int CalcZoomValuesForIWin(float inAR, float sampleRatio, eInputFillMode mode, Vi
                           VideoSize& crop);
 
 // ---- Transitions
+
+/// A fade of one frame.
+constexpr uint16_t kCut = 1;
 
 /// Whole frames, so possibly 0, which the FPGA's transitions take as 1. Up to 0.01 s, or without a rate, it is 1.
 uint16_t SecondsToOutputFrames(float seconds, float frameRate);

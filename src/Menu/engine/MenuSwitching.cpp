@@ -2,6 +2,7 @@
 
 #include "Menu/engine/Menu.h"
 
+#include "output/logo.h"
 #include "util/Text.h"
 
 namespace {
@@ -40,9 +41,9 @@ bool Menu::IsFitted(int source) const
 
 void Menu::WarnOfMissingLogo()
 {
-    const int logo = Get(MenuId::LogoSelection, 0);
+    const int logo = Get(MenuId::LogoSelection, kNoLogo);
     const int status = Get(MenuId::LogoStatusBits, 0);
-    if (logo < 1 || logo > kLogoCount)
+    if (!IsLogoNumber(logo))
         return;
 
     const int bit = 1 << (logo - 1);

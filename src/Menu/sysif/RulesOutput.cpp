@@ -2,6 +2,7 @@
 
 #include "Menu/sysif/ItemRule.h"
 
+#include "output/logo.h"
 #include "video/OutputConnectors.h"
 
 #include <cstdio>
@@ -102,7 +103,7 @@ ItemRule RasterBox(MenuId id, int output, bool Unit::*on)
 
 bool LogoSelected(UnitMirror& unit)
 {
-    return unit.m_LogoSelection != 0;
+    return unit.m_LogoSelection != kNoLogo;
 }
 
 /// Not while it is shown, be it as a source or as the background.
