@@ -40,11 +40,6 @@ constexpr int kInTransition = 1 << 0;
 constexpr int kAlphaAt1 = 1 << 1;
 constexpr int kAlphaAt0 = 1 << 2;
 
-bool HasLogoBackground()
-{
-    return GetSystemSettings()->GetPgmBackground() == eBackground::Logo;
-}
-
 bool IsEnabled(ePipSelect pip)
 {
     return GetSystemSettings()->IsPipEnabled(ToInt(pip));
@@ -85,7 +80,7 @@ int FPGA::SetLogoMixRectangle(eDest_tag dest, int firstColumn, int endColumn, in
 int FPGA::UpdateLogoMixRectangle(eDest_tag dest, float inputAspect, int pipWidth, int pipHeight, int pipX, int pipY,
                                  int outputWidth, int outputHeight, float /*outputAspect*/, eInputFillMode fill)
 {
-    if (!HasLogoBackground())
+    if (!GetSystemSettings()->HasLogoBackground())
         return SetLogoMixRectangle(dest, 0, outputWidth, 0, outputHeight);
 
     VideoWindow picture;
@@ -107,7 +102,8 @@ int FPGA::UpdateProgramBackgroundRectangles()
                                            window.vpos, window.outWidth, window.outHeight, window.outAspect,
                                            live.GetInputFillMode(dest)));
     }
-    result.Note(UpdateLogoMixerSetup(HasLogoBackground(), GetSystemSettings()->GetOutputDisplayMode()));
+    result.Note(
+        UpdateLogoMixerSetup(GetSystemSettings()->HasLogoBackground(), GetSystemSettings()->GetOutputDisplayMode()));
     return result.Status();
 }
 
@@ -170,7 +166,7 @@ int FPGA::ForcePIPRectangleDirection(bool direction, ePipSelect pip)
 
 int FPGA::TransitionPipOverLogoBackground(ePipSelect pip, bool direction, int frames, bool wait)
 {
-    if (!HasLogoBackground())
+    if (!GetSystemSettings()->HasLogoBackground())
         return eSUCCESS;
 
     // The mixer has to start from the far end.

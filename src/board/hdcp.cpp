@@ -131,7 +131,7 @@ void HDCP::Decide(Source preview, Source program, bool take)
                            .previewInputEncrypted = encrypted(preview),
                            .programInputEncrypted = encrypted(program),
                            .take = take,
-                           .previewShowsProgram = settings.GetPreviewSource() == ePreviewSource::Program,
+                           .previewShowsProgram = settings.PreviewShowsProgram(),
                            .programShowsVideo = ShowsVideo(kProgramOutput),
                            .previewShowsVideo = fpga.PreviewMezzInstalled() && ShowsVideo(kPreviewOutput)};
 

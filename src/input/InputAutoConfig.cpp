@@ -38,7 +38,7 @@ Extent MeasuredOrNominal(const Extent& measured, const Extent& nominal, char axi
 int Input::AutoAutoConfig(eDest_tag dest)
 {
     const SystemSetting* system = GetSystemSettings();
-    if (!system->GetAutoConfigMode() && system->GetLockoutMode() != eLockoutMode::Executive)
+    if (!system->GetAutoConfigMode() && !system->IsExecutiveMode())
         return eSUCCESS;
     return AutoConfig(dest);
 }

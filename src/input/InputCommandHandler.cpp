@@ -1,8 +1,6 @@
 #include "input/InputCommandHandler.h"
 
-#include "Menu/client/MenuManagerIF.h"
 #include "inputvideo/ResourceManager.h"
-#include "settings/SystemSetting.h"
 #include "util/Text.h"
 
 namespace {
@@ -75,10 +73,4 @@ int InputCommandHandler::ReplyChoices(Command* cmd, std::initializer_list<Choice
             cmd->SendListLine(choice.number, choice.text);
     }
     return cmd->Reply(eSUCCESS);
-}
-
-void InputCommandHandler::RefreshMenu()
-{
-    if (!GetSystemSettings()->GetCalibrationMode())
-        GetMenuManagerIF()->SendMenuRefreshEvent();
 }

@@ -61,9 +61,6 @@ protected:
     /// The whole reply to --list. The logo input has no choices.
     int ReplyChoices(Command* cmd, std::initializer_list<Choice> choices) const;
 
-    /// After a change that alters which menu items apply.
-    static void RefreshMenu();
-
     Input* const m_input;
 
 private:

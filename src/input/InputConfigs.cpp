@@ -170,7 +170,7 @@ int Input::SaveSettings(eDest_tag dest)
 int Input::AutoSaveSettings(eDest_tag dest)
 {
     const SystemSetting* system = GetSystemSettings();
-    if (!system->GetAutoSaveMode() && system->GetLockoutMode() != eLockoutMode::Executive)
+    if (!system->GetAutoSaveMode() && !system->IsExecutiveMode())
         return eSUCCESS;
 
     DebugPrintf("Auto-saving input(%d) dest(%d)\n", m_InputNum, ToInt(dest));

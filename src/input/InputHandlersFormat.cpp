@@ -3,6 +3,7 @@
 #include "input/InputHandlersGeneric.h"
 
 #include "input/AdjustmentHandler.h"
+#include "input/InputManager.h"
 #include "inputvideo/Measurement.h"
 #include "inputvideo/ResourceManager.h"
 #include "video/FormatOptions.h"
@@ -54,7 +55,7 @@ private:
         if (!name)
             return eERR_CMD_PARAM_ERROR;
         const int status = ForAllDests([&](eDest_tag dest) { return m_input->SetIRes(*name, dest); });
-        RefreshMenu();
+        InputManager::RefreshMenu();
         return status;
     }
 };
@@ -90,7 +91,7 @@ private:
             m_input->SetType(type, dest);
             return m_input->RecallSettings(dest, true);
         });
-        RefreshMenu();
+        InputManager::RefreshMenu();
         return status;
     }
 };

@@ -3,6 +3,7 @@
 #include "input/InputHandlersGeneric.h"
 
 #include "input/AdjustmentHandler.h"
+#include "input/InputManager.h"
 #include "util/Text.h"
 #include "util/xstdlib.h"
 #include "video/VideoMisc.h"
@@ -210,7 +211,7 @@ private:
             return eERR_CMD_PARAM_ERROR;
         const int status = UntilFailure(Setter(mode));
         if (status >= 0)
-            RefreshMenu();
+            InputManager::RefreshMenu();
         return status;
     }
 };

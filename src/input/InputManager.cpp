@@ -70,6 +70,13 @@ Input* InputManager::GetPreviewInput() const
     return GetInput(GetSystemSettings()->GetPreviewInput());
 }
 
+eAdjustSelect InputManager::GetAdjustedSide()
+{
+    const SystemSetting* settings = GetSystemSettings();
+    const bool previewIsVisible = GetFPGA()->PreviewMezzInstalled() || settings->IsPipMode();
+    return previewIsVisible ? settings->GetAdjustSelect() : eAdjustSelect::Program;
+}
+
 void InputManager::FactoryReset(bool resetEdid)
 {
     // From here on an acquisition would save its result over the defaults.

@@ -12,6 +12,7 @@
 
 class Input;
 class VThread;
+enum class eAdjustSelect;
 enum class ePreviewSource;
 struct MeasuredTiming;
 
@@ -30,6 +31,9 @@ public:
     Input* GetInput(int input) const;
     Input* GetProgramInput() const;
     Input* GetPreviewInput() const;
+
+    /// The side that IADJ has chosen. There is a choice only where the preview input can be seen.
+    static eAdjustSelect GetAdjustedSide();
 
     /// Makes it the preview input in full-screen mode. It is routed and selected also when its set-up fails.
     int SelectInput(int input);

@@ -73,10 +73,7 @@ int InputManager::ProcessCmd(Command* cmd)
 int InputManager::ForwardToInput(Command* cmd)
 {
     if (cmd->GetCommand() == eCMD_IAUTOC) {
-        // The side that IADJ reports: there is a choice only where the preview input can be seen.
-        const SystemSetting* settings = GetSystemSettings();
-        const bool previewVisible = GetFPGA()->PreviewMezzInstalled() || settings->IsPipMode();
-        const bool preview = previewVisible && settings->GetAdjustSelect() == eAdjustSelect::Preview;
+        const bool preview = GetAdjustedSide() == eAdjustSelect::Preview;
         return (preview ? GetPreviewInput() : GetProgramInput())->ProcessCmd(cmd);
     }
 

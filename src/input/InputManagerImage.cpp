@@ -40,8 +40,7 @@ int InputManager::SetFreezeMode(bool on, eDest_tag dest)
     if (result.Note(GetGF9450(kMainVXP)->SetImageSelect(GetImage(dest), state)) >= 0)
         m_imageState[ToInt(dest)] = state;
     // In matrix mode PIP 1 is the preview output's picture.
-    if (GetSystemSettings()->GetOutputDisplayMode() == eOutMode::Matrix &&
-        dest == getPipManager()->getPip(ePipSelect::Pip1)->getDest())
+    if (GetSystemSettings()->IsMatrixMode() && dest == getPipManager()->getPip(ePipSelect::Pip1)->getDest())
         result.Note(GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, state));
     return result.Status();
 }
@@ -112,7 +111,7 @@ int InputManager::UpdateInputAspectRatio(eDest_tag dest, bool program)
 int InputManager::ValidateBackgroundLogo(int logo)
 {
     SystemSetting* settings = GetSystemSettings();
-    if (settings->GetPgmBackground() != eBackground::Logo || (logo != kNoLogo && GetLOGO()->GetValidSavedLogo(logo)))
+    if (!settings->HasLogoBackground() || (logo != kNoLogo && GetLOGO()->GetValidSavedLogo(logo)))
         return eSUCCESS;
 
     settings->SetPgmBackground(eBackground::Black);

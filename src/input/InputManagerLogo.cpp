@@ -27,7 +27,7 @@ int ListLogoChoices(Command* cmd)
         return cmd->Reply(eSUCCESS);
     }
 
-    const bool shown = settings->GetPreviewInput() == kLogoInput || settings->GetPgmBackground() == eBackground::Logo;
+    const bool shown = settings->GetPreviewInput() == kLogoInput || settings->HasLogoBackground();
     SendLogoChoice(cmd, kNoLogo);
     for (int logo = 1; logo <= kLogoCount; ++logo) {
         if (!shown || GetLOGO()->GetValidSavedLogo(logo))

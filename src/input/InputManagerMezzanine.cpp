@@ -19,7 +19,7 @@ bool InputManager::MezzShows(ePreviewSource source)
 
 int InputManager::InitPreviewSource()
 {
-    if (GetSystemSettings()->GetPreviewSource() != ePreviewSource::Preview)
+    if (GetSystemSettings()->PreviewShowsProgram())
         return GetFPGA()->SetMezzSource(eMezzSource::MainOutput);
     return GetFPGA()->SetMezzSource(MezzSourceOf(GetResourceManager()->GetPreviewVXPPort()));
 }

@@ -15,13 +15,6 @@
 
 namespace {
 
-/// PIP 1 shows the preview input and PIP 2 the program input.
-int InputOfWindow(ePipSelect pip)
-{
-    const SystemSetting* settings = GetSystemSettings();
-    return pip == ePipSelect::Pip1 ? settings->GetPreviewInput() : settings->GetProgramInput();
-}
-
 int AcquireAndTrace(Input& input, eDest_tag dest, const char* failure)
 {
     const int status = input.Acquire(dest);
@@ -71,7 +64,7 @@ int InputManager::SelectPipModeInput(ePipSelect pip, int input)
 
 int InputManager::SelectMatrixModeInput(ePipSelect pip, int input)
 {
-    if (input == InputOfWindow(pip)) {
+    if (input == PipManager::ownInput(pip)) {
         std::printf("Nothing to do for PIP::SelectInput as input%d is already on PIP %d\n", input, ToInt(pip));
         return eSUCCESS;
     }
@@ -88,14 +81,14 @@ int InputManager::SelectWindowInput(eOutMode mode, ePipSelect pip, int input)
 
     const bool previewSide = pip == ePipSelect::Pip1;
     const ePipSelect otherPip = previewSide ? ePipSelect::Pip2 : ePipSelect::Pip1;
-    const Side other{InputOfWindow(otherPip), getPipManager()->getPip(otherPip)->getDest()};
+    const Side other{PipManager::ownInput(otherPip), getPipManager()->getPip(otherPip)->getDest()};
     const eDest_tag dest = window->getDest();
     Input& selected = *GetInput(input);
 
     GetResourceManager()->pendPipDest(input, dest, pip);
     if (previewSide && GetFPGA()->PreviewMezzInstalled())
         GetResourceManager()->pendPipDest(input, eDest_tag::Mezz, pip);
-    Replace({InputOfWindow(pip), dest}, selected, other);
+    Replace({PipManager::ownInput(pip), dest}, selected, other);
     selected.RouteMatrixModePended(pip, dest);
     if (previewSide)
         GetSystemSettings()->SetPreviewInput(input);

@@ -199,8 +199,7 @@ bool ResourceManager::PreviewIsOnMezz(int input) const
 
 bool ResourceManager::AllowMezzVXPUpdate(int input, eDest_tag dest) const
 {
-    return PreviewIsOnMezz(input) && IsOnPreview(input, dest) &&
-           GetSystemSettings()->GetPreviewSource() != ePreviewSource::Program;
+    return PreviewIsOnMezz(input) && IsOnPreview(input, dest) && !GetSystemSettings()->PreviewShowsProgram();
 }
 
 std::vector<int> ResourceManager::GetInputsByStatus(tag_eDestStatus status) const

@@ -73,7 +73,7 @@ int PipManager::handlePIPISEL(Command* cmd)
         return cmd->Reply(eERR_FAILED);
 
     const SystemSetting* settings = GetSystemSettings();
-    if (settings->GetOutputDisplayMode() != eOutMode::Matrix)
+    if (!settings->IsMatrixMode())
         return cmd->Reply(selectPipSourceForPipMode(*pip, input));
     const int status = selectPipSourceForMatrixMode(*pip, input);
     return cmd->Reply(settings->GetAutoTakeMode() ? takeMatrixMode() : status);

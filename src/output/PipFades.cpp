@@ -13,11 +13,6 @@ int LayerOf(ePipSelect pip)
     return GetPort(pip == ePipSelect::Pip1 ? eDest_tag::A : eDest_tag::B);
 }
 
-bool HasLogoBackground()
-{
-    return GetSystemSettings()->GetPgmBackground() == eBackground::Logo;
-}
-
 int FadeOutputsDown(int outputs, uint16_t frames)
 {
     return GetFPGA()->FadeToBlackOnOutput(outputs, true, frames, true);

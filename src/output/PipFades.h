@@ -9,8 +9,6 @@
 /// The main video processor's layer of one window or of both.
 int LayerOf(ePipSelect pip);
 
-bool HasLogoBackground();
-
 // These fade kProgramOutput, kPreviewOutput or kBothOutputs, and wait.
 int FadeOutputsDown(int outputs, uint16_t frames);
 

@@ -46,6 +46,9 @@ public:
     static float convertToPixels(float percent, int total);
     static bool isPipUsingProgramDest(ePipSelect pip) { return pip != ePipSelect::Pip1; }
 
+    /// The input that the window shows: the preview input in PIP 1, the program input in PIP 2.
+    static int ownInput(ePipSelect pip);
+
     void updatePipInPixels(int width, int height);
 
     /// Fits both windows, their pictures and their outlines to the program output's present size.
@@ -94,7 +97,6 @@ private:
     void init();
 
     // The input and the destination that the switcher has on a window's side: preview for PIP 1, program for PIP 2.
-    static int ownInput(ePipSelect pip);
     static eDest_tag ownDest(ePipSelect pip);
     static bool isPipOn(ePipSelect pip);
 

@@ -54,14 +54,16 @@ int FadeWindowsDown(Windows windows, uint16_t frames, bool mix)
         return eSUCCESS;
     if (mix)
         MixWithLogo(windows, false, frames);
-    return GetGF9450(kMainVXP)->TransitionDown(LayerOf(*windows), HasLogoBackground() ? kCut : frames);
+    return GetGF9450(kMainVXP)->TransitionDown(LayerOf(*windows),
+                                               GetSystemSettings()->HasLogoBackground() ? kCut : frames);
 }
 
 int FadeWindowsUp(Windows windows, uint16_t frames, bool mix)
 {
     if (!windows)
         return eSUCCESS;
-    const int status = GetGF9450(kMainVXP)->TransitionUp(LayerOf(*windows), HasLogoBackground() ? kCut : frames);
+    const int status =
+        GetGF9450(kMainVXP)->TransitionUp(LayerOf(*windows), GetSystemSettings()->HasLogoBackground() ? kCut : frames);
     if (mix)
         MixWithLogo(windows, true, frames);
     return status;

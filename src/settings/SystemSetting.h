@@ -26,7 +26,7 @@ enum class eAdjustSelect { Preview = 0, Program = 1 };
 enum class ePreviewSource { Preview = 0, Program = 1 };
 
 /// The unit-wide settings. Any thread may read or write any of them; the setters check nothing. They reach the file
-/// with Save() only. Elements, defaults and ranges are listed in SystemSettingFile.cpp.
+/// with Save() only. Elements and defaults are listed in SystemSettingFile.cpp, ranges there and in SystemLimits.h.
 class SystemSetting {
 public:
     enum class fanMode_t { Manual = 0, Automatic = 1 };
@@ -105,6 +105,8 @@ public:
     bool TakesAutomatically() const { return m_AutoTakeMode || IsExecutiveMode(); }
     bool IsFullScreenMode() const { return m_OutMode == eOutMode::FullScreen; }
     bool IsPipMode() const { return m_OutMode == eOutMode::Pip; }
+    bool IsMatrixMode() const { return m_OutMode == eOutMode::Matrix; }
+    bool HasLogoBackground() const { return m_Background == eBackground::Logo; } ///< only the program output can
     bool PreviewShowsProgram() const { return m_PreviewSource == ePreviewSource::Program; }
 
     std::string GetIPAddress() const { return m_IPAddress.Get(); }

@@ -133,11 +133,11 @@ int CmdsSystem::HandleOUTMODE(Command* cmd)
     if (mode == eOutMode::Matrix && !hasMatrix)
         return cmd->Reply(eERR_NOT_APPLICABLE);
 
-    if (settings->GetLockoutMode() == eLockoutMode::Executive) {
+    if (settings->IsExecutiveMode()) {
         settings->SetLockoutMode(eLockoutMode::Unlocked);
         GetMenuManagerIF()->SendLockoutEvent(PanelMode::Normal);
     }
-    if (mode != eOutMode::FullScreen && settings->GetPreviewSource() != ePreviewSource::Preview) {
+    if (mode != eOutMode::FullScreen && settings->PreviewShowsProgram()) {
         settings->SetPreviewSource(ePreviewSource::Preview);
         if (hasMatrix)
             ShowPreviewOnMezzanine();
@@ -162,19 +162,15 @@ int CmdsSystem::handlePIPUNIT(Command* cmd)
     if (!unit)
         return cmd->Reply(eERR_FAILED);
     settings->SetPipUnits(static_cast<eUnitEnum>(*unit));
-    if (!settings->GetCalibrationMode())
-        GetMenuManagerIF()->SendMenuRefreshEvent();
+    InputManager::RefreshMenu();
     return cmd->Reply(eSUCCESS);
 }
 
 int CmdsSystem::HandleIADJ(Command* cmd)
 {
     SystemSetting* settings = GetSystemSettings();
-    if (cmd->IsQuery()) {
-        const bool previewIsVisible = GetFPGA()->PreviewMezzInstalled() || settings->IsPipMode();
-        return kAdjustOption.Report(cmd,
-                                    ToInt(previewIsVisible ? settings->GetAdjustSelect() : eAdjustSelect::Program));
-    }
+    if (cmd->IsQuery())
+        return kAdjustOption.Report(cmd, ToInt(InputManager::GetAdjustedSide()));
     if (cmd->IsListRequest()) {
         if (settings->IsFullScreenMode())
             return ReplyWithList(cmd, kAdjustOption.min, {"Preview", "Program"});
