@@ -2,9 +2,9 @@
 
 #include "common/SysErrors.h"
 #include "input/Input.h"
+#include "inputvideo/ImplementorSupport.h"
 #include "inputvideo/InputSettingsIF.h"
 #include "inputvideo/InputVideo.h"
-#include "inputvideo/ResourceManager.h"
 
 namespace {
 
@@ -72,18 +72,8 @@ int Scaler::SetIRes(int port, const VideoFormat* format)
 template <typename Send>
 int Scaler::Adjust(InputVideo* video, eDest_tag dest, bool main, const Send& send)
 {
-    if (!IsMainDest(dest))
-        return eERR_FAILED;
-    const bool mirror = GetResourceManager()->AllowMezzVXPUpdate(video->GetInputNum(), dest);
-    if (!main && !mirror)
-        return eERR_FAILED;
-
-    FirstFailure result;
-    if (main)
-        result.Note(send(m_vxp, GetPort(dest)));
-    if (mirror)
-        result.Note(send(Processor(kMezzVXP), kMezzPort));
-    return result.Status();
+    return SendToProcessors(video, dest, main, eERR_FAILED,
+                            [&](int vxp, int port) { return send(vxp == kMainVXP ? m_vxp : Processor(vxp), port); });
 }
 
 int Scaler::AdjustMaster(InputVideo* video, Control control, float value, eDest_tag dest, bool main)

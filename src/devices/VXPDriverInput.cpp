@@ -128,11 +128,10 @@ int VXPDriver::SetInputResolutionTiming(int port, const VideoFormat& format)
 
     const int htotal = format.FormatGetHorTotalPixels();
     const int hactive = format.FormatGetHorActivePixels();
-    const int hstart = htotal - hactive - format.FormatGetHorFrPorchPixels();
+    const int hstart = format.FormatGetHorPositionPixels();
     const int vtotal = format.FormatGetVertTotalLines();
-    const int lines = format.FormatGetVertActiveLines();
-    const FieldLines vactive(lines, progressive);
-    const FieldLines vstart(vtotal - lines - format.FormatGetVertFrPorchLines(), progressive);
+    const FieldLines vactive(format.FormatGetVertActiveLines(), progressive);
+    const FieldLines vstart(format.FormatGetVertPositionLines(), progressive);
 
     return SetOnPort(port,
                      {kInputTiming,

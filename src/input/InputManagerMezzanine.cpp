@@ -26,12 +26,10 @@ int InputManager::InitPreviewSource()
 
 int InputManager::SetupMezzInputWithProgOutput()
 {
-    const std::string name = GetOutputManager()->GetOutput(kProgramOutput)->GetORes();
     int status = eSUCCESS;
-    VideoFormat format(name, &status);
+    const VideoFormat format = GetOutputManager()->GetOutput(kProgramOutput)->GetWorkingFormat(&status);
     if (status < 0)
         return eERR_FAILED;
-    getProgressiveFormat(kProgramOutput, format.FormatGetInterlaced(), name, format);
     GetScaler(kMezzVXP)->SetIRes(kMezzPort, &format);
 
     GF9450* vxp = GetGF9450(kMezzVXP);

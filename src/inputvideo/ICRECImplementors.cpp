@@ -136,13 +136,13 @@ public:
         ShowLogoOrBlack(dest);
         Sleep(40ms);
 
-        const std::string name = GetOutputManager()->GetOutput(kProgramOutput)->GetORes();
-        VideoFormat format;
-        const int status = getProgressiveFormat(kProgramOutput, VideoFormat(name).FormatGetInterlaced(), name, format);
+        const Output* program = GetOutputManager()->GetOutput(kProgramOutput);
+        int status = eSUCCESS;
+        VideoFormat format = program->GetWorkingFormat(&status);
         if (status < 0)
             return status;
         video->SetIRes(&format, dest, main);
-        std::printf("SetIRES for Logo to %s\n", name.c_str());
+        std::printf("SetIRES for Logo to %s\n", program->GetORes().c_str());
 
         // The whole output with square pixels, whatever the display mode.
         const int width = format.FormatGetHorActivePixels();

@@ -21,11 +21,10 @@ int SetOutputWindow(int vxp, int port, float aspect, const PictureWindow& window
 /// 3G board is progressive.
 int LoadLogoTiming(int vxp, int port)
 {
-    const std::string name = GetOutputManager()->GetOutput(kProgramOutput)->GetORes();
+    const Output* program = GetOutputManager()->GetOutput(kProgramOutput);
     int status = eSUCCESS;
-    VideoFormat format(name, &status);
-    if (status >= 0 && vxp == kMainVXP)
-        status = getProgressiveFormat(kProgramOutput, format.FormatGetInterlaced(), name, format);
+    const VideoFormat format =
+        vxp == kMainVXP ? program->GetWorkingFormat(&status) : VideoFormat(program->GetORes(), &status);
     return status < 0 ? status : GetScaler(vxp)->SetTiming(port, &format);
 }
 
@@ -53,24 +52,18 @@ int InputVideo::SetCropAndPan(eDest_tag dest, uint16_t hcrop, uint16_t vcrop, in
     if (!IsMainDest(dest))
         return eERR_FAILED;
 
-    // In the processor's own 16-bit arithmetic.
-    uint16_t x = 0;
-    uint16_t y = 0;
-    uint16_t width = 0;
-    uint16_t height = 0;
+    VideoWindow used;
     if (GetInputNum() == kLogoInput) {
+        uint16_t width = 0;
+        uint16_t height = 0;
         if (GetOutputManager()->GetOutputActives(eOutputKey::Program, &width, &height) < 0)
             return eERR_FAILED;
+        used = {.width = width, .height = height};
     } else {
-        const uint16_t hactive = m_Input->GetHActive(dest);
-        const uint16_t vactive = m_Input->GetVActive(dest);
-        width = static_cast<uint16_t>(hactive - hcrop);
-        height = static_cast<uint16_t>(vactive - vcrop);
-        x = static_cast<uint16_t>(hactive / 2 - width / 2 + hpan);
-        y = static_cast<uint16_t>(vactive / 2 - height / 2 - vpan);
+        used = CalcCroppedWindow({m_Input->GetHActive(dest), m_Input->GetVActive(dest)}, {hcrop, vcrop}, hpan, vpan);
     }
     return SendToProcessors(this, dest, main, eERR_FAILED, [&](int vxp, int port) {
-        return GetGF9450(vxp)->SetCleanAperture(port, x, y, width, height);
+        return GetGF9450(vxp)->SetCleanAperture(port, used.x, used.y, used.width, used.height);
     });
 }
 

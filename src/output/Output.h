@@ -59,6 +59,10 @@ public:
     /// The format as the user chose it, interlaced or not. Null before the first SetORes().
     const VideoFormat* GetVideoFormat() const { return m_pVideoFormat.get(); }
 
+    /// What the output's video processor runs on. On a 3G unit the program output stays progressive, and the SDI path
+    /// interlaces it. `status` is as for a VideoFormat by its name.
+    VideoFormat GetWorkingFormat(int* status = nullptr) const;
+
     // Before the first SetORes() these answer eERR_FAILED and store nothing.
     int GetOutputActives(uint16_t* width, uint16_t* height) const;
     int GetOutputAR(float* aspect) const;

@@ -16,19 +16,6 @@
 #include "video/VideoFormat.h"
 #include "video/VideoMisc.h"
 
-namespace {
-
-/// What an output's video processor runs on. On a 3G unit the program output stays progressive, and the SDI path
-/// interlaces it.
-VideoFormat WorkingFormat(int output, const VideoFormat& format)
-{
-    VideoFormat working;
-    getProgressiveFormat(output, format.FormatGetInterlaced(), format.FormatGetName(), working);
-    return working;
-}
-
-} // namespace
-
 int Output::SetORes(const std::string& name)
 {
     FPGA* fpga = GetFPGA();
@@ -40,7 +27,7 @@ int Output::SetORes(const std::string& name)
     if (m_pSi5324)
         DisableAndResetSDIOutput();
 
-    const VideoFormat working = WorkingFormat(m_OutputNum, *m_pVideoFormat);
+    const VideoFormat working = GetWorkingFormat();
     const int status = GetGF9450(GetOutputScaler(m_OutputNum))->UpdateOutputTiming(&working);
     SetupTestPatternGeometry(working);
 
@@ -124,7 +111,7 @@ int Output::UpdateMezzInputTimingForAspectRatioBugFix()
         // The frame store plays the logo with the program output's timing.
         const Output* program = GetOutputManager()->GetOutput(kProgramOutput);
         const VideoFormat format(program->GetORes());
-        const VideoFormat working = WorkingFormat(kProgramOutput, format);
+        const VideoFormat working = program->GetWorkingFormat();
         if (scaler->SetIRes(kMezzPort, &working) >= 0)
             scaler->SetTiming(kMezzPort, &format);
         const OutputGeometry picture = program->GetGeometry();
@@ -136,18 +123,25 @@ int Output::UpdateMezzInputTimingForAspectRatioBugFix()
     scaler->SetTiming(kMezzPort, live->GetVideoFormat(dest));
 
     const Input* input = GetInputManager()->GetPreviewInput();
-    const uint16_t hActive = input->GetHActive(dest);
-    const uint16_t vActive = input->GetVActive(dest);
-    const auto width = static_cast<uint16_t>(hActive - live->GetHCrop(dest));
-    const auto height = static_cast<uint16_t>(vActive - live->GetVCrop(dest));
-    const auto x = static_cast<uint16_t>(hActive / 2 - width / 2 + live->GetHPan(dest));
-    const auto y = static_cast<uint16_t>(vActive / 2 - height / 2 - live->GetVPan(dest));
-    return processor->SetCleanAperture(kMezzPort, x, y, width, height);
+    const VideoWindow used =
+        CalcCroppedWindow({input->GetHActive(dest), input->GetVActive(dest)},
+                          {live->GetHCrop(dest), live->GetVCrop(dest)}, live->GetHPan(dest), live->GetVPan(dest));
+    return processor->SetCleanAperture(kMezzPort, used.x, used.y, used.width, used.height);
 }
 
 std::string Output::GetORes() const
 {
     return m_pSettings->GetORes();
+}
+
+VideoFormat Output::GetWorkingFormat(int* status) const
+{
+    const std::string name = GetORes();
+    VideoFormat working;
+    const int result = getProgressiveFormat(m_OutputNum, VideoFormat(name).FormatGetInterlaced(), name, working);
+    if (status)
+        *status = result;
+    return working;
 }
 
 int Output::GetOutputActives(uint16_t* width, uint16_t* height) const
@@ -194,8 +188,7 @@ OutputGeometry Output::GetGeometry() const
 
 uint16_t Output::CalcFirstVLine(const VideoFormat& format)
 {
-    return static_cast<uint16_t>(format.FormatGetVertTotalLines() - format.FormatGetVertActiveLines() -
-                                 format.FormatGetVertFrPorchLines());
+    return static_cast<uint16_t>(format.FormatGetVertPositionLines());
 }
 
 uint16_t Output::CalcLastVLine(const VideoFormat& format)

@@ -124,9 +124,8 @@ int Output::SetupSDIOutputActiveArea(const VideoFormat& format)
     const int hTotal = format.FormatGetHorTotalPixels();
     const int hActive = format.FormatGetHorActivePixels();
     const int vActive = format.FormatGetVertActiveLines();
-    const int hStart = hTotal - hActive - format.FormatGetHorFrPorchPixels() - format.FormatGetHorSyncPixels();
-    const int vStart = format.FormatGetVertTotalLines() - vActive - format.FormatGetVertFrPorchLines() -
-                       format.FormatGetVertSyncLines();
+    const int hStart = format.FormatGetHorPositionPixels() - format.FormatGetHorSyncPixels();
+    const int vStart = format.FormatGetVertPositionLines() - format.FormatGetVertSyncLines();
     GetFPGA()->SetOutSDIHorizontalRegs(hTotal, hActive, hStart);
     GetFPGA()->SetOutSDIVerticalRegs(vActive, vStart);
     return eSUCCESS;

@@ -38,16 +38,6 @@ bool IsLogoBackgroundAvailable()
     return logo != kNoLogo && LOGO::LogoSelectionSaved(logo) && LOGO::LogoSelectionValid(logo);
 }
 
-void ShowCustomColor(int processor)
-{
-    const SystemSetting* settings = GetSystemSettings();
-    if (GF9450* vxp = GetGF9450(processor)) {
-        vxp->SetBackground(static_cast<uint8_t>(settings->GetBackgroundRed()),
-                           static_cast<uint8_t>(settings->GetBackgroundGreen()),
-                           static_cast<uint8_t>(settings->GetBackgroundBlue()));
-    }
-}
-
 void PrintPreviewRoute()
 {
     std::printf("Preview input(%d) port (%d)\n", GetSystemSettings()->GetPreviewInput(),
@@ -153,9 +143,9 @@ int CmdsSystem::HandleRBACKGND(Command* cmd)
     settings->SetBackgroundBlue(IntOption(cmd, 'b', min, max).value_or(settings->GetBackgroundBlue()));
 
     if (settings->GetPgmBackground() == eBackground::Custom)
-        ShowCustomColor(kMainVXP);
+        m_outputs->GetOutput(kProgramOutput)->SetBackground(eBackground::Custom);
     if (settings->GetPvwBackground() == eBackground::Custom && GetFPGA()->PreviewMezzInstalled())
-        ShowCustomColor(kMezzVXP);
+        m_outputs->GetOutput(kPreviewOutput)->SetBackground(eBackground::Custom);
     return cmd->Reply(eSUCCESS);
 }
 

@@ -252,6 +252,16 @@ int CalcOWin(const VideoWindow& window, VideoSize area, VideoWindow& out)
     return eSUCCESS;
 }
 
+VideoWindow CalcCroppedWindow(VideoSize inputActive, VideoSize crop, int hPan, int vPan)
+{
+    const auto width = static_cast<uint16_t>(inputActive.width - crop.width);
+    const auto height = static_cast<uint16_t>(inputActive.height - crop.height);
+    return {.width = width,
+            .height = height,
+            .x = static_cast<uint16_t>(inputActive.width / 2 - width / 2 + hPan),
+            .y = static_cast<uint16_t>(inputActive.height / 2 - height / 2 - vPan)};
+}
+
 int CalcZoomValuesForIWin(float inAR, float sampleRatio, eInputFillMode mode, VideoSize window, VideoSize inputActive,
                           VideoSize& crop)
 {

@@ -106,6 +106,10 @@ int CalcOWinBasedOnInputFillMode(float inAR, const VideoWindow& window, VideoSiz
 int CalcOWinBasedOnInputAspectRatio(float inAR, const VideoWindow& window, VideoSize area, VideoWindow& out);
 int CalcOWin(const VideoWindow& window, VideoSize area, VideoWindow& out);
 
+/// The part of an input's picture that its crop and pan leave, in the video processor's own 16-bit arithmetic. A crop
+/// is the total for both sides. A positive pan moves the part right or up.
+VideoWindow CalcCroppedWindow(VideoSize inputActive, VideoSize crop, int hPan, int vPan);
+
 /// How many pixels and lines to cut from an input, in all, so that it fills the window; none unless the mode is Zoom.
 /// `sampleRatio` is the input's horizontal oversampling. 0 or eERR_FAILED.
 int CalcZoomValuesForIWin(float inAR, float sampleRatio, eInputFillMode mode, VideoSize window, VideoSize inputActive,
