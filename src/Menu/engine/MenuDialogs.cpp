@@ -1,6 +1,7 @@
 #include "Menu/engine/MenuDialogs.h"
 
 #include "Menu/display/Display.h"
+#include "common/SysErrors.h"
 
 #include <utility>
 
@@ -106,9 +107,9 @@ const char* MenuNodeAction::FailureText() const
 {
     // The web check also answers false when it reached the server and found nothing newer.
     if (m_settings.failureText && m_item.id == MenuId::WebCheckAction) {
-        int checkStatus = 0;
+        int checkStatus = eSUCCESS;
         SystemCmd(MENU_SET_VALUE, MenuId::WebCheckStatus, &checkStatus);
-        if (checkStatus == 0 && m_settings.noNewsText)
+        if (checkStatus == eSUCCESS && m_settings.noNewsText)
             return m_settings.noNewsText;
     }
     return m_settings.failureText;

@@ -3,6 +3,7 @@
 #include "Menu/sysif/MenuSystem.h"
 #include "Menu/sysif/Reply.h"
 #include "cmd/CmdMgr.h"
+#include "common/SysErrors.h"
 #include "util/Text.h"
 
 #include <charconv>
@@ -51,9 +52,9 @@ bool ListConnection::GetList(const std::string& command, ChoiceList& list)
             status = reply.Status();
     }
 
-    if (status.value_or(0) != 0)
+    if (status.value_or(eSUCCESS) != eSUCCESS)
         printf("Command '%s --list' returned an error code of %d\n", command.c_str(), *status);
-    return status == 0;
+    return status == eSUCCESS;
 }
 
 bool ListConnection::Connect()

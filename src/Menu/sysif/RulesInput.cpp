@@ -65,7 +65,7 @@ bool SetType(const Request& request)
 
     request.unit.Input().m_InputType = *type;
     request.Mark();
-    return request.unit.Send(request.rule.lines.front(), std::to_string(*type)) == 0;
+    return request.unit.Send(request.rule.lines.front(), std::to_string(*type)) == eSUCCESS;
 }
 
 // Format

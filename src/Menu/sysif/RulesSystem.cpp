@@ -49,7 +49,7 @@ bool ChooseEdidFormat(const Request& request)
 
 bool ProgramEdidFormat(const Request& request)
 {
-    return request.unit.Send(request.rule.lines.front(), request.unit.m_ChosenEdidFormat) == 0;
+    return request.unit.Send(request.rule.lines.front(), request.unit.m_ChosenEdidFormat) == eSUCCESS;
 }
 
 bool EdidHasType(UnitMirror& unit)
