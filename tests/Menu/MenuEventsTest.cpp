@@ -7,6 +7,7 @@
 #include "Menu/display/RemoteDisplay.h"
 #include "common/SysErrors.h"
 #include "support/Connection.h"
+#include "support/MenuEvent.h"
 #include "util/Text.h"
 
 #include <future>
@@ -19,11 +20,6 @@ using testing::HasSubstr;
 using testing::StartsWith;
 
 const std::string kOverheatScreen = "  OVER TEMPERATURE|Contact Factory if|condition persists.|ESC = Continue";
-
-std::string Event(MenuEvent event, int value = 0)
-{
-    return {kEventMark, static_cast<char>(event), static_cast<char>(value), 0};
-}
 
 class MenuEvents : public MenuRig {
 protected:

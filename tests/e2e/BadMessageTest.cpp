@@ -6,6 +6,7 @@
 #include "support/ConfigPacket.h"
 #include "support/Controller.h"
 #include "support/FrontPanel.h"
+#include "support/MenuEvent.h"
 #include "support/Show.h"
 #include "util/Text.h"
 
@@ -177,11 +178,6 @@ TEST_F(BadMessages, DiscoveryAnswersRequestsAndNothingElse)
     EXPECT_THAT(first, HasSubstr("type=MXR-502 3G"));
     EXPECT_FALSE(WaitReadable(noisy.Get(), 0s));
     ExpectUnharmed();
-}
-
-std::string Event(int event, int value)
-{
-    return {kEventMark, static_cast<char>(event), static_cast<char>(value), '\0'};
 }
 
 /// Any event with any value, but none that leads into the menus or executive mode, where the unit rightly saves.

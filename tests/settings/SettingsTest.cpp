@@ -8,6 +8,7 @@
 #include "settings/xml_util.h"
 #include "support/BoardTest.h"
 #include "support/Printed.h"
+#include "support/XmlText.h"
 #include "video/VideoFormatsMgr.h"
 
 #include <gmock/gmock.h>
@@ -29,11 +30,6 @@ const std::string kLogoFile = kXml + "logo/LogoSettings.xml";
 SettingsFile OutputFile()
 {
     return {"output/OutputSettings1.xml", "output/default/OutputSettings1.xml"};
-}
-
-std::string Tag(const std::string& name, const std::string& content)
-{
-    return "<" + name + ">" + content + "</" + name + ">";
 }
 
 template <typename Record>

@@ -1,6 +1,7 @@
 #include "settings/SystemSetting.h"
 #include "support/BoardTest.h"
 #include "support/Printed.h"
+#include "support/XmlText.h"
 
 #include <gmock/gmock.h>
 
@@ -11,11 +12,6 @@ namespace {
 
 const std::string kFile = "/var/mxr/xml/system/SystemSettings.xml";
 const std::string kDefaultFile = "/var/mxr/xml/system/default/SystemSettings.xml";
-
-std::string Tag(const std::string& name, const std::string& content)
-{
-    return "<" + name + ">" + content + "</" + name + ">";
-}
 
 class SystemSettings : public BoardTest {
 protected:
