@@ -180,6 +180,15 @@ bool IsDottedQuad(std::string_view text)
            std::ranges::all_of(groups, isGroup) && aspmenuCheckIPAddrLimit(text) == eSUCCESS;
 }
 
+std::optional<IPAddress> ParseDottedAddress(std::string_view text)
+{
+    if (!IsDottedQuad(text))
+        return std::nullopt;
+    IPAddress address{};
+    std::ranges::copy(aspmenuBreakdownIPAddr(text), address.begin());
+    return address;
+}
+
 std::array<int, 4> aspmenuBreakdownIPAddr(std::string_view text)
 {
     std::array<int, 4> groups{};

@@ -36,6 +36,9 @@ void SysRemoveDefaultRoutes();
 /// Four groups of one to three digits, each at most 255, with single dots between them and nothing else.
 bool IsDottedQuad(std::string_view text);
 
+/// The address in such a text. Leading zeros do not mean octal.
+std::optional<IPAddress> ParseDottedAddress(std::string_view text);
+
 /// The four groups, read leniently: three characters at most each, and 0 for one without digits.
 std::array<int, 4> aspmenuBreakdownIPAddr(std::string_view text);
 

@@ -15,15 +15,6 @@ constexpr int kGroupPitch = 4; ///< three digits and a dot
 
 } // namespace
 
-std::optional<Ip4Address> ParseDottedAddress(std::string_view text)
-{
-    if (!IsDottedQuad(text))
-        return std::nullopt;
-    Ip4Address address{};
-    std::ranges::copy(aspmenuBreakdownIPAddr(text), address.begin());
-    return address;
-}
-
 MenuNodeIP4Address::MenuNodeIP4Address(const MenuItem& item, const Ip4Address& initial) : MenuNode(item)
 {
     SetValue(initial);

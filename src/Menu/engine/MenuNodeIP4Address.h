@@ -2,9 +2,6 @@
 
 #include "Menu/engine/MenuNode.h"
 
-/// Four decimal groups of 0 to 255 with dots between them. Leading zeros are allowed and do not mean octal.
-std::optional<Ip4Address> ParseDottedAddress(std::string_view text);
-
 /// An IPv4 address, edited digit by digit unless the item is read only. An editable one needs three nodes behind it in
 /// its level, in this order: a MenuNodeHorizontalCursor, a MenuNodeStatusLine and a MenuNodeConfirm. The address
 /// reaches the unit only through that confirmation, which the editor shows in its own place when a changed address is

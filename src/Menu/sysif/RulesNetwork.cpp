@@ -20,11 +20,10 @@ bool GetAddress(const Request& request)
 {
     const Reply reply = request.Ask();
     if (const MenuText text = reply.Text(request.rule.letter)) {
-        if (!IsDottedQuad(*text))
+        const std::optional<Ip4Address> address = ParseDottedAddress(*text);
+        if (!address)
             return false;
-        Ip4Address address{};
-        std::ranges::copy(aspmenuBreakdownIPAddr(*text), address.begin());
-        request.data.Give(address);
+        request.data.Give(*address);
     }
     return !reply.Failed();
 }
