@@ -6,6 +6,7 @@
 #include "board/UnitIdentity.h"
 #include "board/hdcp.h"
 #include "cmd/Command.h"
+#include "cmd/CommandForms.h"
 #include "input/Input.h"
 #include "inputvideo/InputSettingsIF.h"
 #include "inputvideo/Measurement.h"
@@ -218,11 +219,10 @@ int InputManager::HandleIAUTOACQ(Command* cmd)
         return cmd->Reply(eERR_CMD_PARAM_ERROR);
 
     if (cmd->IsQuery()) {
-        constexpr const char* kFields = " -i %d -m %d --min %d --max %d";
         const eAutoAcquireMode system = GetSystemSettings()->GetAutoAcquireMode();
         if (system == eAutoAcquireMode::PerInput)
-            return cmd->Reply(eSUCCESS, kFields, input, GetInput(input)->GetInAutoAcquireMode() ? 1 : 0, 0, 1);
-        return cmd->Reply(eSUCCESS, kFields, input, ToInt(system), ToInt(system), ToInt(system));
+            return kOnOffOption.Report(cmd, 'i', input, GetInput(input)->GetInAutoAcquireMode());
+        return ValueOption{'m', ToInt(system), ToInt(system)}.Report(cmd, 'i', input, ToInt(system));
     }
 
     int on = 0;

@@ -5,6 +5,7 @@
 #include "board/EDID.h"
 #include "board/UnitIdentity.h"
 #include "cmd/Command.h"
+#include "cmd/CommandForms.h"
 #include "input/Input.h"
 #include "video/FormatOptions.h"
 
@@ -65,29 +66,22 @@ int InputManager::ProgramEDIDFormat(int edid, const std::string& name)
 
 int InputManager::HandleEDIDType(Command* cmd)
 {
-    constexpr int kAnalog = ToInt(tag_eEdidInputType::Analog);
-    constexpr int kDigital = ToInt(tag_eEdidInputType::Digital);
+    constexpr ValueOption kTypeOption = {'t', ToInt(tag_eEdidInputType::Analog), ToInt(tag_eEdidInputType::Digital)};
 
     int edid = 0;
     if (!cmd->GetInt('i', edid, kAllEdids, LastDviInput()))
         return cmd->Reply(eERR_NOT_APPLICABLE);
     const bool switchable = edid == kAllEdids || IsDviInput(edid);
 
-    if (cmd->IsQuery()) {
-        return cmd->Reply(eSUCCESS, " -i %d -t %d --min %d --max %d", edid, ToInt(EdidToReport(edid)->GetEDIDType()),
-                          kAnalog, kDigital);
-    }
-    if (cmd->IsListRequest()) {
-        cmd->SendListLine(kAnalog, "Analog");
-        if (switchable)
-            cmd->SendListLine(kDigital, "Digital");
-        return cmd->Reply(eSUCCESS);
-    }
+    if (cmd->IsQuery())
+        return kTypeOption.Report(cmd, 'i', edid, ToInt(EdidToReport(edid)->GetEDIDType()));
+    if (cmd->IsListRequest())
+        return ReplyWithList(cmd, kTypeOption.min, {"Analog", switchable ? "Digital" : ""});
 
-    int type = 0;
-    if (!cmd->GetInt('t', type, kAnalog, kDigital) || !switchable)
+    const std::optional<int> type = kTypeOption.Read(cmd);
+    if (!type || !switchable)
         return cmd->Reply(eERR_CMD_PARAM_ERROR);
     return cmd->Reply(ChangeEdids(edid, kFirstDviInput, [&](int channel) {
-        return GetInput(channel)->SetEDIDType(static_cast<tag_eEdidInputType>(type));
+        return GetInput(channel)->SetEDIDType(static_cast<tag_eEdidInputType>(*type));
     }));
 }

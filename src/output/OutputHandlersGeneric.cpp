@@ -3,6 +3,7 @@
 #include "board/FPGA.h"
 #include "board/hdcp.h"
 #include "cmd/Command.h"
+#include "cmd/CommandForms.h"
 #include "input/InputManager.h"
 #include "inputvideo/ResourceManager.h"
 #include "output/Output.h"
@@ -101,9 +102,7 @@ private:
 class NumberHandler : public OutputCommandHandler {
 public:
     struct Setting {
-        char letter;
-        int min;
-        int max;
+        ValueOption option;
         bool hasListFile;
         int (Output::*get)() const;
     };
@@ -113,15 +112,12 @@ public:
     int HandleCommand(Command* cmd) override
     {
         if (cmd->IsQuery())
-            return cmd->Reply(eSUCCESS, " -o %d -%c %d --min %d --max %d", m_output->GetOutputNum(), m_setting.letter,
-                              (m_output->*m_setting.get)(), m_setting.min, m_setting.max);
+            return m_setting.option.Report(cmd, 'o', m_output->GetOutputNum(), (m_output->*m_setting.get)());
         if (m_setting.hasListFile && cmd->IsListRequest())
             return HandleListRequest(cmd);
 
-        int value = 0;
-        if (!cmd->GetInt(m_setting.letter, value, m_setting.min, m_setting.max))
-            return cmd->Reply(eERR_CMD_PARAM_ERROR);
-        return cmd->Reply(Set(value));
+        const std::optional<int> value = m_setting.option.Read(cmd);
+        return cmd->Reply(value ? Set(*value) : eERR_CMD_PARAM_ERROR);
     }
 
 private:
@@ -133,8 +129,7 @@ private:
 class HandlerOTPMGeneric : public NumberHandler {
 public:
     explicit HandlerOTPMGeneric(Output* output)
-        : NumberHandler(output,
-                        {.letter = 'm', .min = 0, .max = 1, .hasListFile = true, .get = &Output::GetTestPatternMode})
+        : NumberHandler(output, {.option = kOnOffOption, .hasListFile = true, .get = &Output::GetTestPatternMode})
     {
     }
 
@@ -145,8 +140,7 @@ private:
 class HandlerOTPTGeneric : public NumberHandler {
 public:
     explicit HandlerOTPTGeneric(Output* output)
-        : NumberHandler(output,
-                        {.letter = 't', .min = 1, .max = 15, .hasListFile = true, .get = &Output::GetTestPatternType})
+        : NumberHandler(output, {.option = {'t', 1, 15}, .hasListFile = true, .get = &Output::GetTestPatternType})
     {
     }
 
@@ -163,8 +157,7 @@ private:
 class HandlerORBMGeneric : public NumberHandler {
 public:
     explicit HandlerORBMGeneric(Output* output)
-        : NumberHandler(output,
-                        {.letter = 'm', .min = 0, .max = 1, .hasListFile = false, .get = &Output::GetRasterMode})
+        : NumberHandler(output, {.option = kOnOffOption, .hasListFile = false, .get = &Output::GetRasterMode})
     {
     }
 
@@ -225,27 +218,22 @@ public:
 
     int HandleCommand(Command* cmd) override
     {
-        constexpr std::array kNames = {"+H+V", "+H-V", "-H+V", "-H-V", "CSync"};
-
         int connector = 0;
         if (!cmd->GetInt('o', connector, eProgramDVI, ePreviewAnalog))
             return cmd->Reply(eERR_CMD_PARAM_ERROR);
         const bool analog = connector == eProgramAnalog || connector == ePreviewAnalog;
-        const int max = analog ? kLastAnalogSync : kLastDviSync;
+        const ValueOption option = {'s', kFirstSync, analog ? kLastAnalogSync : kLastDviSync};
 
         if (cmd->IsQuery())
-            return cmd->Reply(eSUCCESS, " -o %d -s %d --min %d --max %d", connector,
-                              analog ? m_output->GetAnalogOutputSync() : m_output->GetDVIOutputSync(), kFirstSync, max);
-        if (cmd->IsListRequest()) {
-            for (int sync = kFirstSync; sync <= max; ++sync)
-                cmd->SendListLine(sync, kNames[sync - kFirstSync]);
-            return cmd->Reply(eSUCCESS);
-        }
+            return option.Report(cmd, 'o', connector,
+                                 analog ? m_output->GetAnalogOutputSync() : m_output->GetDVIOutputSync());
+        if (cmd->IsListRequest())
+            return ReplyWithList(cmd, kFirstSync, {"+H+V", "+H-V", "-H+V", "-H-V", analog ? "CSync" : ""});
 
-        int sync = 0;
-        if (!cmd->GetInt('s', sync, kFirstSync, max))
+        const std::optional<int> sync = option.Read(cmd);
+        if (!sync)
             return cmd->Reply(eERR_CMD_PARAM_ERROR);
-        return cmd->Reply(analog ? m_output->SetAnalogOutputSync(sync) : m_output->SetDVIOutputSync(sync));
+        return cmd->Reply(analog ? m_output->SetAnalogOutputSync(*sync) : m_output->SetDVIOutputSync(*sync));
     }
 };
 

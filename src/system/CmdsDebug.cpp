@@ -1,8 +1,8 @@
 #include "system/CmdsDebug.h"
 
 #include "cmd/AlphaToNumericLUT.h"
+#include "cmd/CommandForms.h"
 #include "settings/SystemSetting.h"
-#include "system/CommandForms.h"
 #include "util/Log.h"
 #include "util/SysPrint.h"
 

@@ -2,6 +2,7 @@
 
 #include "system/CmdsDebug.h"
 
+#include "cmd/CommandForms.h"
 #include "devices/ADCal.h"
 #include "input/Input.h"
 #include "input/InputConfigManager.h"
@@ -9,7 +10,6 @@
 #include "inputvideo/ResourceManager.h"
 #include "settings/SettingsFile.h"
 #include "settings/SystemSetting.h"
-#include "system/CommandForms.h"
 #include "video/VideoFormat.h"
 
 #include <cstdio>

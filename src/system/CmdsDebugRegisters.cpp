@@ -4,9 +4,9 @@
 
 #include "board/FPGA.h"
 #include "board/I2C.h"
+#include "cmd/CommandForms.h"
 #include "devices/GS2961.h"
 #include "devices/GS2962.h"
-#include "system/CommandForms.h"
 #include "util/SysPrint.h"
 
 #include <algorithm>

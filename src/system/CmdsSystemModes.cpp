@@ -4,11 +4,11 @@
 
 #include "Menu/client/MenuManagerIF.h"
 #include "board/FPGA.h"
+#include "cmd/CommandForms.h"
 #include "input/InputManager.h"
 #include "output/PipManager.h"
 #include "settings/SystemLimits.h"
 #include "settings/SystemSetting.h"
-#include "system/CommandForms.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "system/CmdsSystem.h"
 
+#include "cmd/CommandForms.h"
 #include "platform/Process.h"
 #include "settings/ProductSettings.h"
 #include "settings/SystemLimits.h"
 #include "settings/SystemSetting.h"
-#include "system/CommandForms.h"
 #include "system/RemoteCtrl.h"
 #include "system/enet_util.h"
 

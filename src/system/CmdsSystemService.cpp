@@ -3,13 +3,13 @@
 #include "system/CmdsSystem.h"
 
 #include "board/SystemReset.h"
+#include "cmd/CommandForms.h"
 #include "input/InputManager.h"
 #include "output/OutputManager.h"
 #include "output/PipManager.h"
 #include "platform/Process.h"
 #include "settings/LogoSetting.h"
 #include "settings/SystemSetting.h"
-#include "system/CommandForms.h"
 #include "system/FWUpdate_util.h"
 #include "util/Paths.h"
 

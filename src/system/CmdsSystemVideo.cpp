@@ -6,6 +6,7 @@
 #include "board/FPGA.h"
 #include "board/UnitIdentity.h"
 #include "board/hdcp.h"
+#include "cmd/CommandForms.h"
 #include "devices/GF9450.h"
 #include "devices/Scaler.h"
 #include "input/Input.h"
@@ -16,7 +17,6 @@
 #include "output/logo.h"
 #include "settings/SystemLimits.h"
 #include "settings/SystemSetting.h"
-#include "system/CommandForms.h"
 #include "video/OutputConnectors.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "system/CommandForms.h"
+#include "cmd/CommandForms.h"
 
 std::optional<int> IntOption(const Command* cmd, char letter, int min, int max)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The forms of options and replies that the system and engineering commands share.
+// The forms of options and replies that many commands share.
 
 #include "cmd/Command.h"
 
