@@ -281,7 +281,6 @@ int VXPDriver::Transition(int layerDown, int layerUp, uint16_t time)
 int VXPDriver::TransitionSameOWin(int layerDown, int layerUp, uint16_t time)
 {
     // Layer 1 cuts while layer 0 covers it.
-
     FirstFailure result;
     if (layerDown == 0) {
         result.Note(TransitionUp(1, kCut));

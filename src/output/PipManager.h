@@ -96,7 +96,7 @@ private:
     const PIP& window(ePipSelect pip) const;
     void init();
 
-    // The input and the destination that the switcher has on a window's side: preview for PIP 1, program for PIP 2.
+    // The destination that the switcher has on a window's side: preview for PIP 1, program for PIP 2.
     static eDest_tag ownDest(ePipSelect pip);
     static bool isPipOn(ePipSelect pip);
 

@@ -106,7 +106,7 @@ public:
     bool IsFullScreenMode() const { return m_OutMode == eOutMode::FullScreen; }
     bool IsPipMode() const { return m_OutMode == eOutMode::Pip; }
     bool IsMatrixMode() const { return m_OutMode == eOutMode::Matrix; }
-    bool HasLogoBackground() const { return m_Background == eBackground::Logo; } ///< only the program output can
+    bool HasLogoBackground() const { return m_Background == eBackground::Logo; } ///< on the program output
     bool PreviewShowsProgram() const { return m_PreviewSource == ePreviewSource::Program; }
 
     std::string GetIPAddress() const { return m_IPAddress.Get(); }

@@ -26,7 +26,6 @@ namespace {
 constexpr int kAllDviInputs = 0;
 
 constexpr ValueOption kConnectorOption = {'o', eProgramDVI, ePreviewAnalog};
-
 constexpr ValueOption kBackgroundOption = {'b', ToInt(eBackground::Black), ToInt(eBackground::Custom)};
 constexpr ValueOption kConfigOption = {'f', 1, kInputConfigCount};
 constexpr ValueOption kPreviewSourceOption = {'s', ToInt(ePreviewSource::Preview), ToInt(ePreviewSource::Program)};
