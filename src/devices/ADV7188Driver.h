@@ -1,7 +1,6 @@
 #pragma once
 
 #include "board/I2CRegisters.h"
-#include "common/VideoTypes.h"
 
 #include <cstdint>
 

@@ -2,7 +2,6 @@
 
 #include "input/InputManager.h"
 
-#include "board/FPGA.h"
 #include "board/UnitIdentity.h"
 #include "board/hdcp.h"
 #include "cmd/Command.h"

@@ -10,7 +10,6 @@
 #include "output/OutputManager.h"
 #include "settings/SystemSetting.h"
 #include "util/SysPrint.h"
-#include "video/VideoMisc.h"
 
 bool InputManager::MezzShows(ePreviewSource source)
 {

@@ -10,7 +10,6 @@
 #include "output/logo.h"
 #include "platform/Clock.h"
 #include "settings/SystemSetting.h"
-#include "video/VideoMisc.h"
 
 #include <cstdio>
 

@@ -15,7 +15,6 @@
 #include "video/VideoFormat.h"
 #include "video/VideoMisc.h"
 
-#include <array>
 #include <optional>
 
 namespace {

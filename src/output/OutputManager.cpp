@@ -2,7 +2,6 @@
 
 #include "board/FPGA.h"
 #include "cmd/Command.h"
-#include "output/OutputHandlersGeneric.h"
 #include "util/SysPrint.h"
 #include "video/OutputConnectors.h"
 #include "video/VideoMisc.h"

@@ -1,6 +1,7 @@
 #include "settings/PipSetting.h"
 
 #include "settings/RecordField.h"
+#include "settings/SettingsFile.h"
 #include "settings/tag_util.h"
 
 #include <cstdio>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/VideoTypes.h"
-#include "settings/SettingsFile.h"
 
 #include <array>
 #include <cstdint>
