@@ -29,12 +29,12 @@ const tag_vidf* FindFormat(const std::string& name)
 
 bool IsNtsc(const tag_vidf& format)
 {
-    return std::string_view(format.szName) == "NTSC (480i)";
+    return std::string_view(format.szName) == kNtscName;
 }
 
 bool IsPal(const tag_vidf& format)
 {
-    return std::string_view(format.szName) == "PAL (576i)";
+    return std::string_view(format.szName) == kPalName;
 }
 
 Connectors::Connectors(Machine& machine, VMutex& boardMutex)

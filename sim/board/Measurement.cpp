@@ -41,7 +41,7 @@ constexpr uint16_t kCountComplete = 1 << 15;
 std::optional<int> Measure(const Routing::Signal& signal, int offset)
 {
     const tag_vidf& f = signal.format;
-    const bool progressive = f.cInterlaced == 'P';
+    const bool progressive = f.cInterlaced == kScanProgressive;
     const auto samples = [&](int pixels) {
         return f.usiHorTotalPixels ? std::lround(1.0 * pixels * signal.samplesPerLine / f.usiHorTotalPixels) : 0;
     };
