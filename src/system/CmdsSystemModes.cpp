@@ -145,9 +145,9 @@ int CmdsSystem::HandleOUTMODE(Command* cmd)
     if (mode == eOutMode::Pip)
         settings->SetAutoTakeMode(false);
     settings->SetOutputDisplayMode(mode);
-    getPipManager()->setupOutputDisplayMode(mode, previous, true);
+    const int status = getPipManager()->setupOutputDisplayMode(mode, previous, true);
     GetMenuManagerIF()->SendMenuRefreshEvent();
-    return cmd->Reply(eSUCCESS);
+    return cmd->Reply(status);
 }
 
 int CmdsSystem::handlePIPUNIT(Command* cmd)
@@ -210,8 +210,7 @@ int CmdsSystem::HandleFANCTRL(Command* cmd)
     }
     if (int percent = 0; cmd->GetInt('s', percent)) {
         GetSystemSettings()->setManualFanSpeed(percent);
-        GetFPGA()->setFanSpeed(percent);
-        status = eSUCCESS;
+        status = GetFPGA()->setFanSpeed(percent);
     }
     return cmd->Reply(status);
 }

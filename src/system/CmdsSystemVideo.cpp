@@ -76,16 +76,17 @@ int CmdsSystem::HandleBLACK(Command* cmd)
         return cmd->Reply(eERR_FAILED);
 
     settings->SetBlackMode(*black);
+    int status = eSUCCESS;
     if (settings->GetAutoTakeMode()) {
         const int frames = m_outputs->SecondsToFrames(settings->GetTransitionTime());
         GetResourceManager()->SetBlackMode(*black);
-        GetFPGA()->FadeToBlackOnOutput(kProgramOutput, *black, frames, true);
+        status = GetFPGA()->FadeToBlackOnOutput(kProgramOutput, *black, frames, true);
         m_inputs->UpdateBlackModeForMezzShowingProgram(*black);
     } else {
         // The next TAKE carries it to program.
         m_inputs->UpdateBlackModeForMezzShowingPreview(*black);
     }
-    return cmd->Reply(eSUCCESS);
+    return cmd->Reply(status);
 }
 
 int CmdsSystem::HandleBACKGND(Command* cmd)
@@ -123,9 +124,8 @@ int CmdsSystem::HandleBACKGND(Command* cmd)
     } else {
         settings->SetPvwBackground(background);
     }
-    if (Output* output = m_outputs->GetOutput(program ? kProgramOutput : kPreviewOutput))
-        output->SetBackground(background);
-    return cmd->Reply(eSUCCESS);
+    Output* output = m_outputs->GetOutput(program ? kProgramOutput : kPreviewOutput);
+    return cmd->Reply(output ? output->SetBackground(background) : eSUCCESS);
 }
 
 int CmdsSystem::HandleRBACKGND(Command* cmd)
@@ -141,11 +141,12 @@ int CmdsSystem::HandleRBACKGND(Command* cmd)
     settings->SetBackgroundGreen(IntOption(cmd, 'g', min, max).value_or(settings->GetBackgroundGreen()));
     settings->SetBackgroundBlue(IntOption(cmd, 'b', min, max).value_or(settings->GetBackgroundBlue()));
 
+    FirstFailure result;
     if (settings->GetPgmBackground() == eBackground::Custom)
-        m_outputs->GetOutput(kProgramOutput)->SetBackground(eBackground::Custom);
+        result.Note(m_outputs->GetOutput(kProgramOutput)->SetBackground(eBackground::Custom));
     if (settings->GetPvwBackground() == eBackground::Custom && GetFPGA()->PreviewMezzInstalled())
-        m_outputs->GetOutput(kPreviewOutput)->SetBackground(eBackground::Custom);
-    return cmd->Reply(eSUCCESS);
+        result.Note(m_outputs->GetOutput(kPreviewOutput)->SetBackground(eBackground::Custom));
+    return cmd->Reply(result.Status());
 }
 
 int CmdsSystem::HandleIMAP(Command* cmd)
@@ -235,15 +236,16 @@ int CmdsSystem::HandleHDCP(Command* cmd)
     const std::optional<int> on = kOnOffOption.Read(cmd);
     if (!on)
         return cmd->Reply(eERR_CMD_PARAM_ERROR);
+    int status = eSUCCESS;
     if (target.IsInput()) {
         settings->SetHDCPInputMode(target.number, *on);
-        GetFPGA()->SetHDCPInputMode(target.number, *on);
+        status = GetFPGA()->SetHDCPInputMode(target.number, *on);
     } else {
         settings->SetHDCPOutputMode(target.number, *on);
-        GetFPGA()->SetHDCPOutputMode(target.number, *on);
+        status = GetFPGA()->SetHDCPOutputMode(target.number, *on);
     }
     GetMenuManagerIF()->SendMenuRefreshEvent();
-    return cmd->Reply(eSUCCESS);
+    return cmd->Reply(status);
 }
 
 int CmdsSystem::HandleHDCPSTAT(Command* cmd)

@@ -12,19 +12,17 @@ struct Fault {
     std::string name;
     std::vector<const char*>
         failing; ///< commands that need the broken part, with input 5 on air and input 1 on preview
-    std::vector<const char*> storing = {}; ///< these need it too, but their status only says that the value is stored
 };
 
 const Fault kFaults[] = {
     {"spi",
      {"IBRT -i 5 -b 90", "OTPM -o 1 -m 1", "OTPM -o 1 -m 0", "ORBM -o 1 -m 1", "OGM -o 1 -g 2", "OSYNC -o 1 -s 2",
-      "EDID -i 5 -n 20", "TEMP -?", "CBLEQ -i 5 -c 3", "LOGOSAVE -l 1", "TAKE", kNewFormat, "DIAG -f"},
-     {"HDCP -i 5 -m 1", "FANCTRL -a 0 -s 50", "OUTMODE -m 2", "OUTMODE -m 1"}},
+      "EDID -i 5 -n 20", "TEMP -?", "CBLEQ -i 5 -c 3", "HDCP -i 5 -m 1", "FANCTRL -a 0 -s 50", "LOGOSAVE -l 1", "TAKE",
+      kNewFormat, "OUTMODE -m 2", "OUTMODE -m 1", "DIAG -f"}},
     {"i2c", {"ICPHO -i 1 -a a -p 2", "ISLICE -i 1 -t 100", "ISYNC -i 1 -s 1", "IR -a 98 -r 0", "DIAG -f"}},
     {"vxp",
-     {"IBRT -i 5 -b 90", "IHCROP -i 5 -w 1000", "FREEZE -m 1", "FREEZE -m 0", "BLKVID -m 1", "BLKVID -m 0", "TAKE",
-      kNewFormat, "DIAG -f"},
-     {"BACKGND -o 1 -b 4", "RBACKGND -r 10"}},
+     {"IBRT -i 5 -b 90", "IHCROP -i 5 -w 1000", "FREEZE -m 1", "FREEZE -m 0", "BLKVID -m 1", "BLKVID -m 0",
+      "BACKGND -o 1 -b 4", "RBACKGND -r 10", "TAKE", kNewFormat, "DIAG -f"}},
     {"edid", {"EDID -i 5 -n 20", "EDIDTYPE -i 6 -t 0", "DIAG -f"}},
     {"panel", {"DIAG -f"}},
     {"ddr", {"TESTFS", "DIAG -f"}},
@@ -49,16 +47,12 @@ TEST_P(HardwareFault, IsReportedAndLeavesNoTrace)
     unit.Bench("fault " + fault.name + " on");
     for (const char* line : fault.failing)
         EXPECT_LT(unit.Status(line), eSUCCESS) << line;
-    for (const char* line : fault.storing)
-        unit.Ok(line);
     unit.Ask(kNewFormat);
     unit.Bench("fault " + fault.name + " off");
 
     // The operator tries again.
     unit.Ok(kNewFormat);
     for (const char* line : fault.failing)
-        unit.Ok(line);
-    for (const char* line : fault.storing)
         unit.Ok(line);
 
     // A loose contact: the fault comes and goes while commands run.
