@@ -65,7 +65,7 @@ int InputManager::SelectPipModeInput(ePipSelect pip, int input)
 int InputManager::SelectMatrixModeInput(ePipSelect pip, int input)
 {
     if (input == PipManager::ownInput(pip)) {
-        std::printf("Nothing to do for PIP::SelectInput as input%d is already on PIP %d\n", input, ToInt(pip));
+        printf("Nothing to do for PIP::SelectInput as input%d is already on PIP %d\n", input, ToInt(pip));
         return eSUCCESS;
     }
     return SelectWindowInput(eOutMode::Matrix, pip, input);

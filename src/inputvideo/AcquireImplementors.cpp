@@ -34,13 +34,13 @@ int SetMeasuredValues(const MeasuredTiming& measured, VideoFormat& format)
 
 void ReportFailedGuess(const MeasuredTiming& measured)
 {
-    std::printf("Best guess failed: htot(%d) vtot(%d) hfreq(%u) int(%c)\n", measured.hTotal, measured.vTotal,
-                static_cast<unsigned>(measured.hFreq), measured.scan);
+    printf("Best guess failed: htot(%d) vtot(%d) hfreq(%u) int(%c)\n", measured.hTotal, measured.vTotal,
+           static_cast<unsigned>(measured.hFreq), measured.scan);
 }
 
 Format FoundFormat(const std::string& name)
 {
-    std::printf("Format found (%s)\n", name.c_str());
+    printf("Format found (%s)\n", name.c_str());
     return std::make_unique<VideoFormat>(name);
 }
 
@@ -64,7 +64,7 @@ int AcquireByBestGuess(tag_eConnectorType connector, Format& format, eDest_tag d
 struct GenericAcquireImplementor : AcquireImplementor {
     int Acquire(InputVideo* /*video*/, Format& format, eDest_tag dest) override
     {
-        std::printf("GenericAcquireImplementor::Acquire\n");
+        printf("GenericAcquireImplementor::Acquire\n");
         return AcquireByBestGuess(tag_eConnectorType::Analog, format, dest);
     }
 };
@@ -72,7 +72,7 @@ struct GenericAcquireImplementor : AcquireImplementor {
 struct SDIAcquireImplementor : AcquireImplementor {
     int Acquire(InputVideo* /*video*/, Format& format, eDest_tag dest) override
     {
-        std::printf("SDIAcquireImplementor::Acquire\n");
+        printf("SDIAcquireImplementor::Acquire\n");
         return AcquireByBestGuess(tag_eConnectorType::SDI, format, dest);
     }
 };
@@ -82,7 +82,7 @@ public:
     int Acquire(InputVideo* video, Format& format, eDest_tag dest) override
     {
         AD9984* adc = BookedADC(video, dest);
-        std::printf("AnalogAcquireImplementor::Acquire input(%d) dest(%s)\n", video->GetInputNum(), DestString(dest));
+        printf("AnalogAcquireImplementor::Acquire input(%d) dest(%s)\n", video->GetInputNum(), DestString(dest));
         if (!adc)
             return eERR_FAILED;
         adc->SetSyncType(AD9984::SyncAuto);
@@ -96,7 +96,7 @@ public:
             return guess;
         }
         if (IsDecoderFormatName(name)) {
-            std::printf("Decoder type found (%s)\n", name.c_str());
+            printf("Decoder type found (%s)\n", name.c_str());
             return eERR_FAILED;
         }
 
@@ -137,16 +137,16 @@ class DVIAcquireImplementor : public AcquireImplementor {
 public:
     int Acquire(InputVideo* /*video*/, Format& format, eDest_tag dest) override
     {
-        std::printf("DVIAcquireImplementor::Acquire dest(%s)\n", DestString(dest));
+        printf("DVIAcquireImplementor::Acquire dest(%s)\n", DestString(dest));
         Measured m;
         const int status = GetFPGA()->MeasureTiming(dest, &m.hTotal, &m.vTotal, &m.hFreq, &m.scan, &m.hActive,
                                                     &m.vActive, &m.hPos, &m.vPos);
         if (status < 0)
             return status;
-        std::printf("Measured: htot(%d) vtot(%d) hfreq(%u) int(%c) hact(%d) vact(%d) hpos(%d) vpos(%d)\n", m.hTotal,
-                    m.vTotal, m.hFreq, m.scan, m.hActive, m.vActive, m.hPos, m.vPos);
+        printf("Measured: htot(%d) vtot(%d) hfreq(%u) int(%c) hact(%d) vact(%d) hpos(%d) vpos(%d)\n", m.hTotal,
+               m.vTotal, m.hFreq, m.scan, m.hActive, m.vActive, m.hPos, m.vPos);
         if (!MeasuredValuesAreSane(m)) {
-            std::printf("Measured DVI values are insane!\n");
+            printf("Measured DVI values are insane!\n");
             return eERR_FAILED;
         }
 
@@ -173,7 +173,7 @@ private:
         const auto sane = [](const char* what, unsigned value, unsigned min, unsigned max) {
             if (value >= min && value <= max)
                 return true;
-            std::printf("%s is insane... measured(%u) min(%u) max(%u)\n", what, value, min, max);
+            printf("%s is insane... measured(%u) min(%u) max(%u)\n", what, value, min, max);
             return false;
         };
         return sane("htotal", m.hTotal, 400, 4125) && sane("vtotal", m.vTotal, 262, 1875) &&
@@ -223,12 +223,12 @@ class DecoderAcquirer : public AcquireImplementor {
 public:
     int Acquire(InputVideo* video, Format& format, eDest_tag dest) final
     {
-        std::printf("Acquiring %s : %s : %s :", m_signal, PathString(BookedPath(video, dest)), DestString(dest));
+        printf("Acquiring %s : %s : %s :", m_signal, PathString(BookedPath(video, dest)), DestString(dest));
         Decoder* decoder = BookedDecoder(video, dest);
         std::string name;
         const int status = decoder ? CheckDecoder(*decoder, name) : eERR_FAILED;
         if (status < 0) {
-            std::printf("FAIL\n");
+            printf("FAIL\n");
             return status;
         }
         ReportSuccess(name);
@@ -243,14 +243,14 @@ protected:
 
     /// Asks the decoder for the name of its source's format.
     virtual int CheckDecoder(Decoder& decoder, std::string& name) const = 0;
-    virtual void ReportSuccess(const std::string& name) const { std::printf("SUCCESS (%s)\n", name.c_str()); }
+    virtual void ReportSuccess(const std::string& name) const { printf("SUCCESS (%s)\n", name.c_str()); }
 
     static bool HasLockedSource(Decoder& decoder, const char* signal)
     {
         bool locked = false;
         if (decoder.InputandFSCLocked(locked) >= 0 && locked)
             return true;
-        std::printf("No locked source for %s\n", signal);
+        printf("No locked source for %s\n", signal);
         return false;
     }
 
@@ -297,10 +297,10 @@ struct CVBSDecoderAcquireImplementor : DecoderAcquirer {
         if (status < 0)
             return status;
         if (NameOf(standard, name) < 0) {
-            std::printf("Non NTSC/PAL format found in decoder\n");
+            printf("Non NTSC/PAL format found in decoder\n");
             return eERR_FAILED;
         }
-        std::printf("Found %s in decoder\n", name.c_str());
+        printf("Found %s in decoder\n", name.c_str());
         return status;
     }
 };

@@ -10,7 +10,7 @@ DummyImplementor* GetDummyImplementor()
 
 int DummyImplementor::Refuse(const char* operation)
 {
-    std::printf("Dummy %s!\n", operation);
+    printf("Dummy %s!\n", operation);
     return eERR_FAILED;
 }
 

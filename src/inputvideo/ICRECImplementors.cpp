@@ -73,7 +73,7 @@ public:
 
     int HandleICREC(InputVideo* video, eDest_tag dest, bool main) override
     {
-        std::printf("%s::HandleICREC\n", m_name);
+        printf("%s::HandleICREC\n", m_name);
         const Recall recall(video, dest, main);
         if (m_steps.syncAndPhase)
             recall.SyncAndPhase();
@@ -131,7 +131,7 @@ class LOGOICRECImplementor : public ICRECImplementor {
 public:
     int HandleICREC(InputVideo* video, eDest_tag dest, bool main) override
     {
-        std::printf("LOGOICRECImplementor::HandleICREC\n");
+        printf("LOGOICRECImplementor::HandleICREC\n");
         ShowLogoOrBlack(dest);
         Sleep(40ms);
 
@@ -141,7 +141,7 @@ public:
         if (status < 0)
             return status;
         video->SetIRes(&format, dest, main);
-        std::printf("SetIRES for Logo to %s\n", program->GetORes().c_str());
+        printf("SetIRES for Logo to %s\n", program->GetORes().c_str());
 
         // The whole output with square pixels, whatever the display mode.
         const int width = format.FormatGetHorActivePixels();
@@ -161,10 +161,10 @@ private:
         const int logo = GetSystemSettings()->GetSelectedLogo();
         const bool black = logo == kNoLogo || !GetLOGO()->GetValidSavedLogo(logo);
         if (black) {
-            std::printf("Setup as black\n");
+            printf("Setup as black\n");
             GetSystemSettings()->SetSelectedLogo(kNoLogo);
         } else {
-            std::printf("Setup as logo%d\n", logo);
+            printf("Setup as logo%d\n", logo);
         }
         GetFPGA()->SetVideoOnVXPInputToBlack(dest, black);
     }

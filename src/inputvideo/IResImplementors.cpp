@@ -43,7 +43,7 @@ private:
             return status;
 
         const float sampleRatio = input.GetSampleRatio(dest);
-        std::printf("SetIRes: SampleRatio %f\n", sampleRatio);
+        printf("SetIRes: SampleRatio %f\n", sampleRatio);
         int clampPosition = 0;
         int clampWidth = 0;
         status = adc.SetClampPosAndWidth(format.FormatGetType(), sampleRatio, clampPosition, clampWidth);

@@ -127,8 +127,8 @@ void InputSettingsIF::PrintInputSettings(eDest_tag dest) const
     };
 
     std::fputs(kRule, stdout);
-    std::printf("%-16s%s\n", "Format", GetVideoFormat(dest)->FormatGetName());
+    printf("%-16s%s\n", "Format", GetVideoFormat(dest)->FormatGetName());
     for (const auto& [label, value] : fields)
-        std::printf("%-16s%g\n", label, value);
+        printf("%-16s%g\n", label, value);
     std::fputs(kRule, stdout);
 }

@@ -333,7 +333,7 @@ ePath_tag ResourceManager::GetPreviewPath() const
         if (!ProgramUses(path))
             return path;
     }
-    std::printf("**** Do we actually get here?????\n");
+    printf("**** Do we actually get here?????\n");
     return ePath_tag::A;
 }
 
@@ -369,12 +369,12 @@ void ResourceManager::Print() const
 
     std::fputs(kRule, stdout);
     for (int input = kFirstInput; input <= kInputCount; ++input) {
-        std::printf("Input %02d ", input);
+        printf("Input %02d ", input);
         for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B, eDest_tag::Mezz}) {
-            std::printf("%s%s%s", kDestLabels[ToInt(dest)], kPathTexts[ToInt(GetPath(input, dest))],
-                        kStatusTexts[ToInt(GetStatus(input, dest))]);
+            printf("%s%s%s", kDestLabels[ToInt(dest)], kPathTexts[ToInt(GetPath(input, dest))],
+                   kStatusTexts[ToInt(GetStatus(input, dest))]);
         }
-        std::printf("\n");
+        printf("\n");
     }
     std::fputs(kRule, stdout);
 }
@@ -384,7 +384,7 @@ bool ResourceManager::Check() const
     bool sound = true;
     const auto reportIf = [&](bool wrong, const char* finding) {
         if (wrong) {
-            std::printf("ResourceManager::Check - FAILED - %s\n", finding);
+            printf("ResourceManager::Check - FAILED - %s\n", finding);
             Print();
             sound = false;
         }

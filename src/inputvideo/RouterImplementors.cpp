@@ -60,7 +60,7 @@ protected:
 
     void Trace(const Input& input, eDest_tag dest) const
     {
-        std::printf("%s::Route input(%d) dest(%s)\n", m_kind.name, input.GetInputNum(), DestString(dest));
+        printf("%s::Route input(%d) dest(%s)\n", m_kind.name, input.GetInputNum(), DestString(dest));
     }
 
     /// Points the destination's measurement block at the signal, unless the step before has failed.
@@ -235,7 +235,7 @@ struct LogoRouterImplementor : Router {
         return ThenMeasure(GetFPGA()->RouteLogo(dest), dest);
     }
     bool StaysBlack() const override { return GetSystemSettings()->GetSelectedLogo() == kNoLogo; }
-    void TracePorts() const override { std::printf("%s::Route\n", m_kind.name); }
+    void TracePorts() const override { printf("%s::Route\n", m_kind.name); }
 };
 
 } // namespace

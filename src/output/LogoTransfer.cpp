@@ -108,7 +108,7 @@ int LOGO::WriteMXRLogoImageToFile(int logo, AtomicFile& file)
         DebugPrintf(kLogGeneral, "Failed to open Logo%d.bin\n", logo);
         return eERR_FAILED;
     }
-    std::printf("Logo%d opened with write\n", logo);
+    printf("Logo%d opened with write\n", logo);
 
     const OutputGeometry output = GetOutputManager()->GetGeometry(eOutputKey::Program);
     FSChunk data{};
@@ -143,7 +143,7 @@ int LOGO::WriteMXRTestLogoToImage(int logo)
     const OutputGeometry output = GetOutputManager()->GetGeometry(eOutputKey::Program);
     const int status = FillBank(BankOf(logo), "Load FS Test...", output.width, output.height, FillWithGreyRamp);
     if (status >= 0) {
-        std::printf("Test Logo file%d written to frame store\n", logo);
+        printf("Test Logo file%d written to frame store\n", logo);
         SetLogoLoaded(logo, true);
     }
     return status;

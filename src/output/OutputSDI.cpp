@@ -120,7 +120,7 @@ int Output::SetupSDIOutput(const VideoFormat& format, const VideoFormat& working
 
 int Output::SetupSDIOutputActiveArea(const VideoFormat& format)
 {
-    std::printf("SetupSDIOutputActiveArea\n");
+    printf("SetupSDIOutputActiveArea\n");
     const int hTotal = format.FormatGetHorTotalPixels();
     const int hActive = format.FormatGetHorActivePixels();
     const int vActive = format.FormatGetVertActiveLines();
@@ -134,11 +134,11 @@ int Output::SetupSDIOutputActiveArea(const VideoFormat& format)
 int Output::SetupSDIClocks(const VideoFormat& format)
 {
     if (const int status = SetupReclocker(format, eBandwidth::Low); status < 0) {
-        std::printf("ABEND...SetupReclocker failed\n");
+        printf("ABEND...SetupReclocker failed\n");
         return status;
     }
     if (const int status = SetupDCM(); status < 0) {
-        std::printf("ABEND...SetupDCM failed.\n");
+        printf("ABEND...SetupDCM failed.\n");
         return status;
     }
 
@@ -148,7 +148,7 @@ int Output::SetupSDIClocks(const VideoFormat& format)
     if (IsSi5324ClockValid(format))
         Sleep(200ms);
     else
-        std::printf("ABEND...si5324 clock wasn't valid.\n");
+        printf("ABEND...si5324 clock wasn't valid.\n");
     return eSUCCESS;
 }
 
@@ -170,7 +170,7 @@ int Output::SetupReclocker(const VideoFormat& format, eBandwidth bandwidth)
 
     if (PollFor(kClockChipPolls, [fpga] { return !fpga->SI5324LostLock(); }))
         return eSUCCESS;
-    std::printf("ABEND...si5324 NOT locked\n");
+    printf("ABEND...si5324 NOT locked\n");
     return eERR_FAILED;
 }
 
@@ -179,10 +179,10 @@ int Output::SetupDCM()
     GetFPGA()->SetReclockerDCMReset(false);
     Sleep(500ms);
     if (!PollFor(kFpgaPolls, [] { return GetFPGA()->DCMLocked(); })) {
-        std::printf("DCM NOT locked\n");
+        printf("DCM NOT locked\n");
         return eERR_FAILED;
     }
-    std::printf("DCM locked\n");
+    printf("DCM locked\n");
     return eSUCCESS;
 }
 

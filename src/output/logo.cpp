@@ -155,7 +155,7 @@ void LOGO::InvalidateLoadedLogos()
 int LOGO::SaveLogo(int logo)
 {
     if (!IsLogoNumber(logo)) {
-        std::printf("LOGO::SaveLogo %d is invalid logo value\n", logo);
+        printf("LOGO::SaveLogo %d is invalid logo value\n", logo);
         return eSUCCESS;
     }
 
@@ -165,11 +165,11 @@ int LOGO::SaveLogo(int logo)
 
     const int status = StoreCapture(logo);
     if (status == eSUCCESS) {
-        std::printf("File saved okay for Logo%d\n", logo);
+        printf("File saved okay for Logo%d\n", logo);
         SlotOf(logo) = {.saved = true, .sizeMatches = true, .loaded = true};
     } else {
         // The capture has overwritten the bank, so the previous logo must come from its file again.
-        std::printf("File not saved for Logo%d\n", logo);
+        printf("File not saved for Logo%d\n", logo);
         SetLogoLoaded(logo, false);
         ValidateLogoFiles();
         if (GetValidSavedLogo(logo))
@@ -226,7 +226,7 @@ int LOGO::StoreCapture(int logo)
 int LOGO::DeleteLogo(int logo)
 {
     if (!IsLogoNumber(logo)) {
-        std::printf("LOGO::DeleteLogo %d is invalid logo value\n", logo);
+        printf("LOGO::DeleteLogo %d is invalid logo value\n", logo);
         return eSUCCESS;
     }
 

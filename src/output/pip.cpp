@@ -34,6 +34,6 @@ void PIP::calculatePipInPixels(int width, int height)
 
 void PIP::print() const
 {
-    std::printf("Pip%d  src %d   dest%d  scaler%d pended source %d\n", ToInt(m_number), m_activeSource, ToInt(m_dest),
-                ToInt(m_scalerPath), m_pendedSource);
+    printf("Pip%d  src %d   dest%d  scaler%d pended source %d\n", ToInt(m_number), m_activeSource, ToInt(m_dest),
+           ToInt(m_scalerPath), m_pendedSource);
 }

@@ -107,7 +107,7 @@ int RunTests(Command* cmd)
     }
 
     const std::string result = StringPrintf("Test              :%s\n", passed ? "PASS" : "FAIL");
-    std::printf("%s\n", result.c_str());
+    printf("%s\n", result.c_str());
     if (!quiet)
         cmd->SendString(result);
     return passed ? eSUCCESS : eERR_FAILED;

@@ -71,7 +71,7 @@ int CmdsDebug::HandleYUVCAL(Command* cmd)
     if (!calibration)
         return cmd->Reply(eERR_CMD_PARAM_ERROR);
     if (const std::optional<int> step = IntOption(cmd, 'c', 1, kYuvCalibrationSteps)) {
-        std::printf("Calibration step %d\n", *step);
+        printf("Calibration step %d\n", *step);
         return cmd->Reply(calibration->YUVcalibrate(*step, false));
     }
     return ServeCalibrationValues(cmd, *calibration, {&ADCal::YUVsave, &ADCal::YUVreset, &ADCal::YUVprint});
@@ -117,7 +117,7 @@ int CmdsDebug::HandleICLIST(Command* cmd)
             status = ListConfiguration(cmd, config);
         }
     } catch (const ticpp::Exception&) {
-        std::printf("Exception in HandleICLIST");
+        printf("Exception in HandleICLIST");
         status = eERR_FAILED;
     }
 

@@ -44,10 +44,10 @@ void ShowText(const Command* cmd, int processor)
     const std::optional<int> index = IntOption(cmd, 's', 0, kMaxTextIndex);
     const std::optional<int> layer = IntOption(cmd, 'l', 0, kMaxTextLayer);
     if (!x || !y || !index || !layer) {
-        std::printf("MCS -a VXPNum -h hpos -v vpos -s stringindex -l graphiclayer\n");
+        printf("MCS -a VXPNum -h hpos -v vpos -s stringindex -l graphiclayer\n");
         return;
     }
-    std::printf("VXP%d text cmd layer %d hpos %d vpos %d stringindex %d\n", processor, *layer, *x, *y, *index);
+    printf("VXP%d text cmd layer %d hpos %d vpos %d stringindex %d\n", processor, *layer, *x, *y, *index);
     vxp->SetTextString(*layer, *x, *y, *index);
 }
 
@@ -113,7 +113,7 @@ void IdentifyUnitAgain()
     FPGA* fpga = GetFPGA();
     fpga->SetMXRUnitType();
     fpga->SetSystemName();
-    std::printf("MXR50X_Unit %d   SystemName %s\n", fpga->MXR50X_Unit(), fpga->GetSystemName().c_str());
+    printf("MXR50X_Unit %d   SystemName %s\n", fpga->MXR50X_Unit(), fpga->GetSystemName().c_str());
 }
 
 void PrintAspectRatios()
@@ -122,7 +122,7 @@ void PrintAspectRatios()
     for (const tag_vidf& row : std::span(vidfDefaults).subspan(1)) {
         const float calculated =
             static_cast<float>(row.usiHorActivePixels) / static_cast<float>(row.usiVertActiveLines);
-        std::printf("%20s Calc A/R %5.3f   Table A/R %5.3f\n", row.szName, calculated, row.fAspectRatio);
+        printf("%20s Calc A/R %5.3f   Table A/R %5.3f\n", row.szName, calculated, row.fAspectRatio);
     }
 }
 

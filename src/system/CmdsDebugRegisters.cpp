@@ -100,7 +100,7 @@ int CmdsDebug::DBDebugIR(Command* cmd)
     if (!chip || !range)
         return cmd->Reply(eERR_CMD_PARAM_ERROR);
 
-    std::printf("IIC Addr 0x%02x\n", *chip);
+    printf("IIC Addr 0x%02x\n", *chip);
     FirstFailure failure;
     for (int offset = range->first; offset < range->End(); ++offset) {
         uint8_t value = 0;
@@ -133,7 +133,7 @@ int CmdsDebug::DBDebugSPIR(Command* cmd)
     if (!chip || !range)
         return cmd->Reply(eERR_CMD_PARAM_ERROR);
 
-    std::printf("SPI%d\n", *chip);
+    printf("SPI%d\n", *chip);
     FirstFailure failure;
     for (int offset = range->first; offset < range->End(); ++offset) {
         const auto reg = static_cast<uint16_t>(offset);
@@ -164,12 +164,12 @@ int CmdsDebug::DBDebugSPIW(Command* cmd)
 
 int CmdsDebug::DBDebugVXPR(Command*)
 {
-    std::printf("VXPR command handler\n");
+    printf("VXPR command handler\n");
     return eSUCCESS;
 }
 
 int CmdsDebug::DBDebugVXPW(Command*)
 {
-    std::printf("VXPW command handler\n");
+    printf("VXPW command handler\n");
     return eSUCCESS;
 }

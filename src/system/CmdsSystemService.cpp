@@ -60,23 +60,23 @@ int CmdsSystem::HandleRESET(Command* cmd)
 
 void CmdsSystem::FactoryReset(bool resetEdids)
 {
-    std::printf("Factory reset\n");
+    printf("Factory reset\n");
 
     m_outputs->FactoryReset();
-    std::printf("Output manager reset...\n");
+    printf("Output manager reset...\n");
 
     m_inputs->FactoryReset(resetEdids);
-    std::printf("Input manager reset...\n");
+    printf("Input manager reset...\n");
 
     GetSystemSettings()->FactoryReset();
-    std::printf("System manager reset...\n");
+    printf("System manager reset...\n");
 
     getPipManager()->factoryReset();
-    std::printf("Pip Settings reset...\n");
+    printf("Pip Settings reset...\n");
 
     GetLogoSettings()->FactoryReset();
     RunProgram({.arguments = {"rm", GetLogoPath() + "Logo*.bin"}, .expandWildcards = true});
-    std::printf("Deleting logos...\n");
+    printf("Deleting logos...\n");
 }
 
 int CmdsSystem::HandleFWCHECK(Command* cmd)
@@ -84,7 +84,7 @@ int CmdsSystem::HandleFWCHECK(Command* cmd)
     eFirmwareState state = eFirmwareState::NothingNewer;
     std::string version;
     CheckFirmwareUpdate(state, version);
-    std::printf("status = %d, fwversion %s\n", ToInt(state), version.c_str());
+    printf("status = %d, fwversion %s\n", ToInt(state), version.c_str());
 
     // The menu chooses its dialog by the state, and takes any status but 0 for no answer.
     if (state == eFirmwareState::NewerAvailable)

@@ -39,8 +39,8 @@ bool IsLogoBackgroundAvailable()
 
 void PrintPreviewRoute()
 {
-    std::printf("Preview input(%d) port (%d)\n", GetSystemSettings()->GetPreviewInput(),
-                ToInt(GetResourceManager()->GetPreviewVXPPort()));
+    printf("Preview input(%d) port (%d)\n", GetSystemSettings()->GetPreviewInput(),
+           ToInt(GetResourceManager()->GetPreviewVXPPort()));
 }
 
 /// The DVI input or the output connector that an HDCP command names.
@@ -197,7 +197,7 @@ int CmdsSystem::HandleOSRC(Command* cmd)
 
 void CmdsSystem::ShowProgramOnMezzanine()
 {
-    std::printf("*** Setting mezz source to main VXP output\n");
+    printf("*** Setting mezz source to main VXP output\n");
     PrintPreviewRoute();
 
     GetFPGA()->SetMezzSource(eMezzSource::MainOutput);
@@ -210,7 +210,7 @@ void CmdsSystem::ShowPreviewOnMezzanine()
 {
     const eDest_tag dest = GetResourceManager()->GetPreviewVXPPort();
     const int input = GetSystemSettings()->GetPreviewInput();
-    std::printf("*** Setting mezz source to VXP port %d\n", ToInt(dest));
+    printf("*** Setting mezz source to VXP port %d\n", ToInt(dest));
     PrintPreviewRoute();
 
     GetFPGA()->SetMezzSource(MezzSourceOf(dest));

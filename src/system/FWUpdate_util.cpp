@@ -78,7 +78,7 @@ bool DownloadPackage(const UpgradeDescription& description)
     const std::optional<std::string> link = description.Link();
     if (!link)
         return false;
-    std::printf("File to get %s\r\n", link->c_str());
+    printf("File to get %s\r\n", link->c_str());
 
     const std::string package = GetFTPPath() + kPackageName;
     if (!RemoveFile(package + kSignatureSuffix))
@@ -173,12 +173,12 @@ int ProcessUpgradeJSONFile(std::string& version)
         return eERR_FAILED;
 
     const FirmwareVersion own = FirmwareVersion::Parse(kSoftwareVersion);
-    std::printf("Comparing %s with %s\r\n", available->Text().c_str(), own.Text().c_str());
+    printf("Comparing %s with %s\r\n", available->Text().c_str(), own.Text().c_str());
     if (*available <= own)
         return eSUCCESS;
 
     version = available->Text();
-    std::printf("Need to get new firmware %s\r\n", version.c_str());
+    printf("Need to get new firmware %s\r\n", version.c_str());
     return kNewerFirmwareAvailable;
 }
 

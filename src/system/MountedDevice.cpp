@@ -17,7 +17,7 @@ bool Unmount(const char* mountPoint)
 {
     if (RunProgram({{"umount", mountPoint}}) != 0)
         return false;
-    std::printf("'%s' has been unmounted\n", mountPoint);
+    printf("'%s' has been unmounted\n", mountPoint);
     return true;
 }
 
@@ -59,14 +59,14 @@ bool MountedDevice_c::PrepareMountPoint() const
 
     if (const std::optional<FileInfo> info = GetFileInfo(path)) {
         if (!info->isFolder)
-            std::printf("Mount point '%s' exists and is not a directory!\n", mountPoint);
+            printf("Mount point '%s' exists and is not a directory!\n", mountPoint);
         return info->isFolder;
     }
     if (!CreateFolder(path)) {
-        std::printf("Can't create mount point '%s'\n", mountPoint);
+        printf("Can't create mount point '%s'\n", mountPoint);
         return false;
     }
-    std::printf("Created mount point '%s'\n", mountPoint);
+    printf("Created mount point '%s'\n", mountPoint);
     return true;
 }
 
@@ -74,12 +74,12 @@ bool MountedDevice_c::Mount() const
 {
     const char* mountPoint = mountPointNames[m_mountPoint];
 
-    std::printf("mount /dev/%s %s -t vfat\n", m_deviceName.c_str(), mountPoint);
+    printf("mount /dev/%s %s -t vfat\n", m_deviceName.c_str(), mountPoint);
     if (RunProgram({{"mount", "/dev/" + m_deviceName, mountPoint, "-t", "vfat"}}) != 0) {
-        std::printf("Failed to mount %s\n", m_deviceName.c_str());
+        printf("Failed to mount %s\n", m_deviceName.c_str());
         return false;
     }
-    std::printf("Mounted '%s' on '%s'\n", m_deviceName.c_str(), mountPoint);
+    printf("Mounted '%s' on '%s'\n", m_deviceName.c_str(), mountPoint);
     return true;
 }
 
@@ -88,7 +88,7 @@ void MountedDevice_c::umountAll()
     for (const char* mountPoint : mountPointNames) {
         if (!isMountPointUsed(mountPoint))
             continue;
-        std::printf("Unmounting cmd = <'umount %s'>\n", mountPoint);
+        printf("Unmounting cmd = <'umount %s'>\n", mountPoint);
         if (!Unmount(mountPoint))
             return;
     }

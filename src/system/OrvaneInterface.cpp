@@ -145,7 +145,7 @@ std::unique_ptr<VSocket> ConnectWithinLimit(const std::string& host, int port)
             return std::move(attempt->socket);
     } while (RealClock::now() < deadline);
 
-    std::printf("Orvane connect timeout\r\n");
+    printf("Orvane connect timeout\r\n");
     return nullptr;
 }
 

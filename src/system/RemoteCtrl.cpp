@@ -200,21 +200,21 @@ int RemoteControl::gatherICDLBinaryData(Command* cmd, size_t expected, std::vect
             continue;
 
         emptyPolls = 0;
-        std::printf("timed out count %d\n", timeouts);
+        printf("timed out count %d\n", timeouts);
         if (++timeouts == kTimeoutsBeforeResend) {
-            std::printf("Resend ACK\r\n");
+            printf("Resend ACK\r\n");
             Acknowledge(cmd);
             Sleep(kPauseAfterResend);
         }
     }
     if (timeouts == kMostTimeouts)
-        std::printf("Timeout (%zu)\r\n", received.size());
+        printf("Timeout (%zu)\r\n", received.size());
 
     // Bytes in front of the packet were counted too, so its end may still be waiting.
-    std::printf("Received %zu bytes, \n", received.size());
+    printf("Received %zu bytes, \n", received.size());
     while (ReceiveMore(*m_link, received)) {
     }
-    std::printf("final: %zu bytes (%d)\r\n", received.size(), timeouts);
+    printf("final: %zu bytes (%d)\r\n", received.size(), timeouts);
 
     const auto start = std::ranges::find(received, char{kDownloadStartByte});
     if (start == received.end()) {

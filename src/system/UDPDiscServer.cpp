@@ -36,9 +36,9 @@ bool CUDPDiscServer::Run(const std::string& type)
             if (m_socket->WaitForData(kLongestWait))
                 AnswerOneRequest(type);
         } else if (CreateUDPServer()) {
-            std::printf("UDP discovery protocol: Listening on UDP port %d\n", kDiscoveryPort);
+            printf("UDP discovery protocol: Listening on UDP port %d\n", kDiscoveryPort);
         } else {
-            std::printf("UDP discovery protocol: Error!! Unable to listen on UDP port %d\n", kDiscoveryPort);
+            printf("UDP discovery protocol: Error!! Unable to listen on UDP port %d\n", kDiscoveryPort);
             VThread::SleepFor(kRetryDelay);
         }
         VThread::SleepFor(kPollPeriod);
@@ -49,18 +49,18 @@ bool CUDPDiscServer::Run(const std::string& type)
 bool CUDPDiscServer::CreateUDPServer()
 {
     if (m_socket) {
-        std::printf("UDP Server already running\n");
+        printf("UDP Server already running\n");
         return true;
     }
     try {
         m_socket.emplace(kDiscoveryPort);
     } catch (const VSocketException&) {
-        std::printf("Failed to bind UDP Server socket\n");
+        printf("Failed to bind UDP Server socket\n");
         return false;
     }
     if (!m_socket->EnableBroadcast())
-        std::printf("Error setting setsockopt()\n");
-    std::printf("UDP Server bound to Port %d\n", kDiscoveryPort);
+        printf("Error setting setsockopt()\n");
+    printf("UDP Server bound to Port %d\n", kDiscoveryPort);
     return true;
 }
 
@@ -69,10 +69,10 @@ bool CUDPDiscServer::ShutdownUDPServer()
     if (!m_socket)
         return true;
 
-    std::printf("Shutdown the UDP Server\r\n");
+    printf("Shutdown the UDP Server\r\n");
     const bool done = m_socket->Shutdown();
     if (!done)
-        std::printf("\nUDP Server shutdown failed, 0x%x", static_cast<unsigned>(errno));
+        printf("\nUDP Server shutdown failed, 0x%x", static_cast<unsigned>(errno));
     m_socket.reset();
     return done;
 }
@@ -88,19 +88,19 @@ void CUDPDiscServer::AnswerOneRequest(const std::string& type)
 int CUDPDiscServer::Recv(std::span<char> buffer, VDatagramSocket::Peer* sender)
 {
     if (!m_socket) {
-        std::printf("CUDPDiscServer::Recv(): UDP Server is not running!\r\n");
+        printf("CUDPDiscServer::Recv(): UDP Server is not running!\r\n");
         return -1;
     }
     const int length = m_socket->Receive(buffer.data(), buffer.size(), sender);
     if (length < 0)
-        std::printf("Recvfrom() failed with error %d\r\n", errno);
+        printf("Recvfrom() failed with error %d\r\n", errno);
     return length;
 }
 
 bool CUDPDiscServer::Send(const VDatagramSocket::Peer& receiver, std::string_view data)
 {
     if (!m_socket) {
-        std::printf("CUDPDiscServer::Send(): UDP Server is not running!\n");
+        printf("CUDPDiscServer::Send(): UDP Server is not running!\n");
         return false;
     }
     return m_socket->Send(receiver, data);
@@ -110,7 +110,7 @@ std::string CUDPDiscServer::BuildResponse(const std::string& type)
 {
     const std::optional<std::string> hostName = GetPlatform().HostName();
     if (!hostName) {
-        std::printf("%s [%d]: Error: Can't determine hostname\n", kSourceFile, __LINE__);
+        printf("%s [%d]: Error: Can't determine hostname\n", kSourceFile, __LINE__);
         return "";
     }
 
@@ -120,9 +120,9 @@ std::string CUDPDiscServer::BuildResponse(const std::string& type)
         if (const std::optional<macaddress> hardwareAddress = SysGetMacAddress())
             reply += Record("mac-address", MacAddressText(*hardwareAddress));
         else
-            std::printf("%s [%d]: Can't get MAC address for \"%s\"\n", kSourceFile, __LINE__, hostName->c_str());
+            printf("%s [%d]: Can't get MAC address for \"%s\"\n", kSourceFile, __LINE__, hostName->c_str());
     } else {
-        std::printf("%s [%d]:  Can't get IP address for \"%s\"\n", kSourceFile, __LINE__, hostName->c_str());
+        printf("%s [%d]:  Can't get IP address for \"%s\"\n", kSourceFile, __LINE__, hostName->c_str());
     }
     return reply + Record("type", type);
 }

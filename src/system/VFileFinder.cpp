@@ -33,7 +33,7 @@ int Report(const char* prefix, int status)
 VFileFinder_c::VFileFinder_c(std::string devicePrefix) : m_devicePrefix(std::move(devicePrefix))
 {
     if (!GetPlatform().IsRoot()) {
-        std::printf("Error: VFileFinder requires that the user be root\n");
+        printf("Error: VFileFinder requires that the user be root\n");
         throw eERR_FAILED;
     }
     if (!m_notifier) {
@@ -66,7 +66,7 @@ void VFileFinder_c::monitorFunction()
     while (VThread::SleepFor(kPollPeriod)) {
         const std::optional<std::vector<std::string>> partitions = ReadPartitionNames();
         if (!partitions) {
-            std::printf("Can't open /proc/partitions\n");
+            printf("Can't open /proc/partitions\n");
             continue;
         }
         UnmountRemovedSticks(*partitions);
@@ -110,7 +110,7 @@ void VFileFinder_c::MountNewSticks(const std::vector<std::string>& partitions)
 
         std::unique_ptr<MountedDevice_c> stick = MountedDevice_c::Claim(name);
         if (!stick) {
-            std::printf("Exception:  No mount-points available\n");
+            printf("Exception:  No mount-points available\n");
             return;
         }
         if (!stick->PrepareMountPoint())
@@ -155,16 +155,16 @@ int VFileFinder_c::findAllFiles(const std::string& folder, const std::string& pa
 {
     const std::optional<FileInfo> info = GetFileInfo(folder);
     if (!info) {
-        std::printf("Error: Can't stat '%s\n", folder.c_str());
+        printf("Error: Can't stat '%s\n", folder.c_str());
         return 0;
     }
     if (!info->isFolder) {
-        std::printf("Error: '%s' is not a directory\n", folder.c_str());
+        printf("Error: '%s' is not a directory\n", folder.c_str());
         return 0;
     }
     const std::optional<std::vector<std::string>> names = ListFolder(folder);
     if (!names) {
-        std::printf("Error: Can't read directory '%s'\n", folder.c_str());
+        printf("Error: Can't read directory '%s'\n", folder.c_str());
         return 0;
     }
 
