@@ -12,9 +12,26 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <set>
-#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+std::atomic<int> s_acceptsToFail = 0;
+}
+
+// Stands in for the C library's function throughout this program. Really running out of descriptors would take the
+// sanitizers' own too.
+extern "C" int accept4(int listener, sockaddr* address, socklen_t* length, int flags)
+{
+    if (s_acceptsToFail-- > 0) {
+        errno = EMFILE;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_accept4, listener, address, length, flags));
+}
 
 namespace {
 
@@ -211,20 +228,13 @@ TEST_F(Console, AClientThatDoesNotReadHoldsUpOnlyItselfAndLosesNothing)
 
 TEST_F(Console, AcceptingGoesOnAfterDescriptorsRanOut)
 {
-    Connect(kDebugPort).Ask("REV");
     Connect().Ask("REV");
+    s_acceptsToFail = 3;
 
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    const rlimit few{40, limit.rlim_max};
-    setrlimit(RLIMIT_NOFILE, &few);
-    {
-        std::vector<Connection> crowd;
-        while (std::optional<Connection> client = Connection::ToPort(kConsolePort + PortOffset()))
-            crowd.push_back(std::move(*client));
-    }
-    setrlimit(RLIMIT_NOFILE, &limit);
-    EXPECT_EQ(StatusOf(Connect().Ask("REV")), eSUCCESS);
+    // The acceptor may already be waiting for the first of these.
+    for (int client = 0; client < 2; ++client)
+        EXPECT_EQ(StatusOf(Connect().Ask("REV")), eSUCCESS);
+    EXPECT_TRUE(Eventually([] { return s_acceptsToFail <= 0; }));
 }
 
 } // namespace
