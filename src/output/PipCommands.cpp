@@ -177,9 +177,7 @@ int PipManager::showNewGeometry(ePipSelect pip)
 {
     if (!GetSystemSettings()->IsPipMode())
         return eSUCCESS;
-    int status = eSUCCESS;
-    if (ownInput(ePipSelect::Pip1) != kLogoInput && ownInput(ePipSelect::Pip2) != kLogoInput)
-        status = updatePipPicture(pip);
+    const int status = fitPicture(pip);
     updatePipOutline(pip);
     return status;
 }
@@ -255,7 +253,12 @@ int PipManager::handlePIPREC(Command* cmd)
     const bool missing = source > LastDviInput() && source <= kLastDviInput; // saved on a larger unit
 
     PIP& target = window(*pip);
-    target.setSourcePended(missing ? target.getActiveSource() : source);
+    // As a selection for one window does, this ends a logo pended for both: one window cannot show it alone.
+    if (!GetSystemSettings()->IsMatrixMode() && target.getSourcePended() == kLogoInput)
+        dropPendedLogo();
+    // A window under the logo on air keeps the input that the next take gives back to it.
+    const int current = target.getActiveSource() == kLogoInput ? target.getSourcePended() : target.getActiveSource();
+    target.setSourcePended(missing ? current : source);
     target.setPendedPercent(savedGeometry(config));
     target.setSizePosPended(true);
     updateOSDStringForPip(*pip);

@@ -92,12 +92,8 @@ int PipManager::updateAllPips()
     for (const ePipSelect pip : kWindows)
         updatePipPicture(pip);
 
-    for (const ePipSelect pip : kWindows) {
-        if (GetSystemSettings()->IsPipMode())
-            showOrHidePipOutline(pip);
-        else
-            hidePipOutline(pip);
-    }
+    for (const ePipSelect pip : kWindows)
+        updatePipOutline(pip);
     return eSUCCESS;
 }
 
@@ -105,6 +101,13 @@ int PipManager::updateAllPips()
 int PipManager::updatePipPicture(ePipSelect pip)
 {
     return GetInputManager()->UpdateInputAspectRatio(window(pip).getDest(), isPipUsingProgramDest(pip));
+}
+
+int PipManager::fitPicture(ePipSelect pip)
+{
+    if (ownInput(ePipSelect::Pip1) == kLogoInput || ownInput(ePipSelect::Pip2) == kLogoInput)
+        return eSUCCESS;
+    return updatePipPicture(pip);
 }
 
 void PipManager::setPipPercent(ePipSelect pip, const PipGeometry& percent)

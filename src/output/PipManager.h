@@ -84,6 +84,7 @@ public:
 
     // Outlines and labels on the preview output (PipOutlines.cpp)
 
+    /// Marks the window as the next PIP take brings it, or the logo in place of both; outside PIP mode hides it.
     void updatePipOutline(ePipSelect pip);
     void hidePipOutline(ePipSelect pip);
     void displayLogoOutline();
@@ -126,6 +127,8 @@ private:
     PipGeometry savedGeometry(int config) const;
     void setPipPercent(ePipSelect pip, const PipGeometry& percent);
     int updatePipPicture(ePipSelect pip);
+    // A logo on air fills the program output in place of both windows, and stays as it is.
+    int fitPicture(ePipSelect pip);
 
     // PipDisplayModes.cpp
     void setupFullScreenOutputDisplayMode(eOutMode previous);
@@ -149,7 +152,6 @@ private:
     void updatePipResourceManagementValues(ePipSelect pip);
 
     // PipOutlines.cpp
-    void showOrHidePipOutline(ePipSelect pip);
     void setOSDStringForPip(ePipSelect pip, int source);
     void updateOSDPosition();
 

@@ -5,6 +5,7 @@
 #include "board/FPGA.h"
 #include "output/OutputManager.h"
 #include "output/PipLayout.h"
+#include "settings/SystemSetting.h"
 
 namespace {
 
@@ -53,7 +54,12 @@ void PipManager::updatePipOutline(ePipSelect pip)
     if (!fpga->PreviewMezzInstalled())
         return;
 
-    if (isRasterOutlineVisible(pip)) {
+    // Only a PIP take carries out what the marks show. A pended logo stands for both windows.
+    if (!GetSystemSettings()->IsPipMode()) {
+        hidePipOutline(pip);
+    } else if (isLogoPended()) {
+        displayLogoOutline();
+    } else if (isRasterOutlineVisible(pip)) {
         const PipOutline outline = OutlineOf(window(pip));
         fpga->SetPipRasterOutline(pip, outline.width, outline.height, outline.left, outline.top,
                                   pip == ePipSelect::Pip1 ? tag_ePipColor::Pip1 : tag_ePipColor::Pip2);
@@ -71,16 +77,13 @@ void PipManager::hidePipOutline(ePipSelect pip)
     DrawWithoutLabel(pip, {}, tag_ePipColor::Hidden);
 }
 
-void PipManager::showOrHidePipOutline(ePipSelect pip)
-{
-    if (isRasterOutlineVisible(pip))
-        updatePipOutline(pip);
-    else
-        hidePipOutline(pip);
-}
-
 void PipManager::displayLogoOutline()
 {
+    if (!GetSystemSettings()->IsPipMode()) {
+        for (const ePipSelect pip : kWindows)
+            hidePipOutline(pip);
+        return;
+    }
     const OutputGeometry output = PreviewOutput();
     const auto inset = [&output](int pixels) {
         return PipOutline{

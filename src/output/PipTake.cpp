@@ -89,18 +89,18 @@ int PipManager::selectPipSourceForPipMode(ePipSelect pip, int input)
 
 void PipManager::pendSourceForBothPips(int input)
 {
-    if (isLogoPended() && input != kLogoInput) {
-        for (const ePipSelect pip : kWindows)
-            updatePipOutline(pip);
-    }
+    const bool logoWasPended = isLogoPended();
     for (const ePipSelect pip : kWindows) {
         if (input != ownInput(pip))
             window(pip).setSourcePended(input);
         else if (input != kLogoInput)
             window(pip).setSourcePended(PIP::kNoSource);
     }
-    if (input == kLogoInput && !isLogoShown())
-        displayLogoOutline();
+    // The logo's frame comes or goes; the outlines stay as they are otherwise.
+    if (logoWasPended != isLogoPended()) {
+        for (const ePipSelect pip : kWindows)
+            updatePipOutline(pip);
+    }
     for (const ePipSelect pip : kWindows)
         updateOSDStringForPip(pip);
 }
@@ -156,9 +156,7 @@ bool PipManager::isRasterOutlineVisible(ePipSelect pip) const
 
 void PipManager::setupPendedModeChange(ePipSelect pip)
 {
-    // The logo's frame stands in place of the outlines.
-    if (!isLogoPended())
-        showOrHidePipOutline(pip);
+    updatePipOutline(pip);
 }
 
 int PipManager::takePipMode()
@@ -209,10 +207,13 @@ int PipManager::takePipMode()
 void PipManager::applyPendedGeometry()
 {
     for (const ePipSelect pip : kWindows) {
-        if (window(pip).isSizePosPended()) {
-            updatePipSizePosWithPended(pip);
-            clearPendedPip(pip);
-        }
+        if (!window(pip).isSizePosPended())
+            continue;
+        updatePipSizePosWithPended(pip);
+        clearPendedPip(pip);
+        // The selection of a pended source scales it into the window; a window that keeps its source is scaled here.
+        if (!window(pip).isSourcePended())
+            fitPicture(pip);
     }
 }
 

@@ -168,6 +168,20 @@ TEST_F(SmallPip, ARecalledSourceThatTheUnitLacksIsLeftOut)
     EXPECT_EQ(Ok("PIPISEL -p 2 -?"), "PIPISEL -p2 -i5 -e 0\n");
 }
 
+TEST_F(SmallPip, ARecalledSourceThatTheUnitLacksKeepsTheWindowBesideTheLogo)
+{
+    for (const char* line : {"OCSAV -o 1", "SAVE", "LOGOSAVE -l 1"})
+        Ok(line);
+    PutFile("/var/mxr/xml/pip/PipSettings2.xml", "<Saved>1</Saved><InputSource>8</InputSource><HSize>50</HSize>"
+                                                 "<VSize>50</VSize><HPos>0</HPos><VPos>0</VPos>");
+    PowerCycle();
+
+    for (const char* line :
+         {"ISEL -i 6", "LOGOSEL -l 1", "OUTMODE -m 2", "PIPISEL -p 0 -i 10", "TAKE", "PIPREC -p 1 -f 2", "TAKE"})
+        Ok(line);
+    EXPECT_THAT(Windows(), ElementsAre(AllOf(Shows(6), HasSubstr("960x540")), Shows(5)));
+}
+
 TEST_F(Pip, TheLogoTakesThePlaceOfBothWindowsAndGivesItBack)
 {
     for (const char* line : {"LOGOSAVE -l 1", "LOGOSEL -l 1", "OUTMODE -m 2", "PIPISEL -p 0 -i 10"})
@@ -194,6 +208,47 @@ TEST_F(Pip, AWindowRecalledBesideTheLogoStaysWhenTheLogoLeaves)
         Ok(line);
     EXPECT_EQ(Ok("PIPSTAT -p 2 -?"), "PIPSTAT -p2 -m1 -e 0\n");
     EXPECT_THAT(Windows(), ElementsAre(Shows(6), Shows(5)));
+}
+
+TEST_F(Pip, OnlyPipModeMarksThePreviewPicture)
+{
+    const auto marks = [this] {
+        const std::vector<int> colors = OutlineColors();
+        return std::vector<int>{colors[0], colors[1], ReadRegister(*this, kLabelsShown)};
+    };
+    Ok("LOGOSAVE -l 1");
+    Ok("LOGOSEL -l 1");
+    for (const char* line : {"PIPISEL -p 0 -i 10", "PIPISEL -p 1 -i 1", "PIPREC -p 2", "OUTMODE -m 3", "PIPREC -p 1",
+                             "PIPISEL -p 0 -i 10"}) {
+        Ok(line);
+        EXPECT_THAT(marks(), ElementsAre(0, 0, 0)) << line;
+    }
+
+    // A pended logo keeps its frame through every change that leaves it pended.
+    Ok("OUTMODE -m 2");
+    Ok("PIPISEL -p 0 -i 10");
+    for (const char* line : {"ORES -o 1 -f \"1280x720p @60\"", "ORES -o 3 -f \"1280x720p @60\"", "PIPFULL -p 1",
+                             "PIPRST -p 2", "PIPHSIZE -p 1 -w 50", "PENDPIP -p 2 -m 1"}) {
+        Ok(line);
+        EXPECT_THAT(marks(), ElementsAre(3, 1, 0)) << line;
+    }
+    Ok("PIPISEL -p 1 -i 5");
+    EXPECT_THAT(marks(), ElementsAre(6, 0, 1));
+}
+
+TEST_F(Pip, ARecallForOneWindowCancelsThePendedLogo)
+{
+    for (const char* line : {"LOGOSAVE -l 1", "LOGOSEL -l 1", "OUTMODE -m 2", "PIPSAV -p 1 -f 1", "PIPISEL -p 0 -i 10",
+                             "PIPREC -p 1 -f 1"})
+        Ok(line);
+    EXPECT_EQ(Ok("PIPISEL -p 2 -?"), "PIPISEL -p2 -i0 -e 0\n");
+    EXPECT_THAT(OutlineColors(), ElementsAre(6, 2));
+    Ok("TAKE");
+    EXPECT_THAT(Windows(), ElementsAre(Shows(6), Shows(5)));
+
+    // Both windows follow their geometry again.
+    Ok("PIPFULL -p 2");
+    EXPECT_THAT(Windows(), ElementsAre(HasSubstr("816x459"), HasSubstr("1920x1080 at 0,0")));
 }
 
 TEST_F(Pip, OverlappingWindowsComeBackOverALogoBackground)
