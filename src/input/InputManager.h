@@ -173,7 +173,11 @@ private:
     // InputManagerMezzanine.cpp
     static bool MezzShows(ePreviewSource source);
     static void BlackMezz();
-    static void UnBlackMezz();
+    void UnBlackMezz() const;
+    tag_eVXPImageSelect MezzImageState() const;
+
+    /// In matrix mode the preview output shows the preview destination's picture, and so its freeze too.
+    static bool MezzMirrorsFreezeOf(eDest_tag dest);
 
     // InputManagerTiming.cpp
     MeasuredTiming GetExpectedTiming(int input, eDest_tag dest) const;

@@ -39,8 +39,7 @@ int InputManager::SetFreezeMode(bool on, eDest_tag dest)
     FirstFailure result;
     if (result.Note(GetGF9450(kMainVXP)->SetImageSelect(GetImage(dest), state)) >= 0)
         m_imageState[ToInt(dest)] = state;
-    // In matrix mode PIP 1 is the preview output's picture.
-    if (GetSystemSettings()->IsMatrixMode() && dest == getPipManager()->getPip(ePipSelect::Pip1)->getDest())
+    if (MezzMirrorsFreezeOf(dest))
         result.Note(GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, state));
     return result.Status();
 }

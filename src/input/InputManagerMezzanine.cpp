@@ -69,7 +69,7 @@ void InputManager::UpdateBlackModeForMezzShowingPreview(bool black)
     // The preview shows what the next TAKE puts on air. Once the program is black, that is the preview input again.
     if (black && !GetResourceManager()->GetBlackMode())
         BlackMezz();
-    else if (!GetFlatFrameMode(GetResourceManager()->GetPreviewVXPPort()))
+    else
         UnBlackMezz();
 }
 
@@ -89,8 +89,26 @@ void InputManager::BlackMezz()
     GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, tag_eVXPImageSelect::None);
 }
 
-void InputManager::UnBlackMezz()
+void InputManager::UnBlackMezz() const
 {
-    GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, tag_eVXPImageSelect::Live);
+    GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, MezzImageState());
     GetOutputManager()->GetOutput(kPreviewOutput)->SetBackground(GetSystemSettings()->GetPvwBackground());
+}
+
+/// What the preview destination shows now, as far as the mezzanine repeats it: frozen over flat frame over live.
+tag_eVXPImageSelect InputManager::MezzImageState() const
+{
+    // The program arrives through the main output, frozen or flat there already.
+    if (GetSystemSettings()->PreviewShowsProgram())
+        return tag_eVXPImageSelect::Live;
+    const eDest_tag dest = GetResourceManager()->GetPreviewVXPPort();
+    if (MezzMirrorsFreezeOf(dest) && GetFreezeMode(dest))
+        return tag_eVXPImageSelect::Frozen;
+    return GetFlatFrameMode(dest) ? tag_eVXPImageSelect::FlatFrame : tag_eVXPImageSelect::Live;
+}
+
+// The destination comes from the booking, since the windows learn theirs only at the next change of mode.
+bool InputManager::MezzMirrorsFreezeOf(eDest_tag dest)
+{
+    return GetSystemSettings()->IsMatrixMode() && dest == GetResourceManager()->GetPreviewVXPPort();
 }

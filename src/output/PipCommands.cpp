@@ -222,8 +222,8 @@ int PipManager::handlePIPFREEZE(Command* cmd)
     if (!pip)
         return cmd->Reply(eERR_OUT_OF_RANGE);
 
-    // Every full-screen TAKE swaps the destinations, and the window records do not follow.
-    const eDest_tag dest = GetSystemSettings()->IsFullScreenMode() ? ownDest(*pip) : window(*pip).getDest();
+    // Every full-screen TAKE swaps the destinations, and the window records learn them only at a change of mode.
+    const eDest_tag dest = ownDest(*pip);
     const bool frozen = GetInputManager()->GetFreezeMode(dest);
     if (cmd->IsQuery())
         return cmd->Reply(eSUCCESS, " -p %d -m %d  --min 0 --max 1", ToInt(*pip), frozen);

@@ -337,3 +337,59 @@ TEST_F(Switcher, ThePreviewOutputComesBackWithTheProgramThatItRepeats)
     Bench("plug 3 rgb 800x600 @60");
     EXPECT_TRUE(Eventually([&] { return Preview() == "input 3"; }));
 }
+
+namespace {
+
+/// In matrix mode the preview output shows the preview destination as it is: frozen over flat over live. The
+/// parameter is the number of full-screen TAKEs before the change of mode, each of which swaps the destinations.
+class MatrixPreview : public Switcher, public testing::WithParamInterface<int> {
+protected:
+    void TakeAndEnterMatrixMode(const std::string& previewInput)
+    {
+        Ok("ISEL -i 5");
+        for (int take = 0; take < GetParam(); ++take)
+            Ok("TAKE");
+        Ok("FREEZE -m 1");
+        Ask("ISEL -i " + previewInput);
+        Ok("OUTMODE -m 3");
+    }
+
+    std::string PreviewState()
+    {
+        const std::vector<std::string> layers = Bench("output preview");
+        for (const char* state : {" frozen ", " flat ", " live "}) {
+            if (std::ranges::any_of(layers, [state](const std::string& line) { return line.find(state) != line.npos; }))
+                return state;
+        }
+        return "none";
+    }
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(, MatrixPreview, testing::Values(0, 1, 2), testing::PrintToStringParamName());
+
+TEST_P(MatrixPreview, AFlatPreviewStaysFlatThroughTheModeChangeAndBlack)
+{
+    TakeAndEnterMatrixMode("3");
+    EXPECT_EQ(Preview(), "background");
+    EXPECT_EQ(PreviewState(), " flat ");
+    EXPECT_THAT(Bench("output program"), Not(Contains(HasSubstr("frozen"))));
+
+    Ok("BLACK -m 1");
+    Ok("BLACK -m 0");
+    EXPECT_EQ(PreviewState(), " flat ");
+}
+
+TEST_P(MatrixPreview, AFrozenPreviewStaysFrozenThroughBlack)
+{
+    TakeAndEnterMatrixMode("2");
+    Ok("PIPFREEZE -p 1");
+    ASSERT_EQ(PreviewState(), " frozen ");
+
+    Ok("BLACK -m 1");
+    Ok("BLACK -m 0");
+    EXPECT_EQ(PreviewState(), " frozen ");
+    EXPECT_EQ(Field(Ok("PIPFREEZE -p 1 -?"), "-m"), "1");
+    EXPECT_EQ(Preview(), "input 2");
+}
