@@ -2,10 +2,14 @@
 
 #include "MenuRig.h"
 
+#include <functional>
+
 namespace {
 
 using enum Key;
 using testing::Contains;
+using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 class MenuEngine : public MenuRig {
@@ -283,6 +287,31 @@ TEST_F(MenuEngine, ASourceKeyEndsTheEditAndInContextModeJumpsToItsItem)
     EXPECT_EQ(Press({Escape}), kStatusScreen);
 }
 
+TEST_F(MenuEngine, AnEditEndsRevertedWhereverTheCursorGoes)
+{
+    unit.values[MenuId::Contrast] = 0.3;
+    GoTo({"Input", "Contrast"});
+    EXPECT_EQ(Sent({Select, Down}), "126=0.2");
+    unit.hidden = {MenuId::Contrast};
+    EXPECT_EQ(Sent({Redraw}), "126=0.3");
+    EXPECT_EQ(CursorRow(), "> Ratio~0.000");
+
+    // When the row comes back, the knob moves the cursor over it.
+    unit.hidden.clear();
+    EXPECT_EQ(Sent({Up, Up}), "");
+    EXPECT_EQ(CursorRow(), "> Size~0");
+
+    unit.failing = {MenuId::Freeze};
+    const std::pair<Key, const char*> roads[] = {
+        {Home, "126=0.3"}, {Source1, "126=0.3 1000=1"}, {Freeze, "1005 126=0.3"}};
+    for (const auto& [key, sent] : roads) {
+        GoTo({"Input", "Contrast"});
+        Press({Select, Down});
+        EXPECT_EQ(Sent({key}), sent) << ToInt(key);
+        EXPECT_THAT(Screen(), Not(HasSubstr("#"))) << ToInt(key);
+    }
+}
+
 TEST_F(MenuEngine, TheInputListsAreFetchedAgainWhenAnotherChannelChangesTheInput)
 {
     GoTo({"Input", "Format"});
@@ -382,6 +411,21 @@ TEST_F(MenuEngine, ExecutiveModeLetsOnlyTheSourcesThrough)
 
     unit.values[MenuId::OutputMode] = ToInt(eOutMode::Pip);
     EXPECT_EQ(Sent({ExecutiveChord, Timer}), "");
+
+    // Leaving full-screen mode while the chord is held, or while the question is open, keeps the panel as it is.
+    const std::string status = Press({Home});
+    unit.values[MenuId::OutputMode] = ToInt(eOutMode::FullScreen);
+    Press({ExecutiveChord});
+    unit.values[MenuId::OutputMode] = ToInt(eOutMode::Pip);
+    EXPECT_EQ(Sent({Timer, Source2}), "1024=2");
+    EXPECT_EQ(Screen(), status);
+
+    unit.values[MenuId::OutputMode] = ToInt(eOutMode::FullScreen);
+    GoTo({"System", "Executive"});
+    EXPECT_EQ(Press({Select}), "Executive?|<SEL>||");
+    unit.values[MenuId::OutputMode] = ToInt(eOutMode::Pip);
+    EXPECT_EQ(Sent({Select, Source2}), "1024=2");
+    EXPECT_EQ(CursorRow(), "> Executive");
     unit.values.erase(MenuId::OutputMode);
     EXPECT_FALSE(menu->KeyPress(ExecutiveChord));
 }

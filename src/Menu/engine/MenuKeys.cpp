@@ -186,6 +186,7 @@ Menu::Next Menu::Dispatch(Key key, eOutMode mode)
     case Key::Quit:
         return Next::EndMenu;
     case Key::Home:
+        EndEdit();
         GoTo(m_root.get());
         break;
     case Key::Select:
@@ -249,6 +250,11 @@ Menu::Next Menu::Dispatch(Key key, eOutMode mode)
 Menu::Next Menu::SelectKey()
 {
     if (m_current->GetNodeId() == MenuId::ExecutiveModeConfirm) {
+        // The question was asked in full-screen mode, which another channel may have left since.
+        if (GetOutputMode() != eOutMode::FullScreen) {
+            Escape();
+            return Next::Redraw;
+        }
         SetMode(PanelMode::Executive);
         RestoreScreen();
         SystemCmd(MENU_SET_VALUE, MenuId::ExecutiveMode);
@@ -285,7 +291,8 @@ Menu::Next Menu::TimerKey()
     if (lockoutHeld && toggle(PanelMode::Lockout))
         return Next::Nothing;
 
-    if (executiveHeld) {
+    // The executive chord was armed in full-screen mode, which the unit may have left while it was held.
+    if (executiveHeld && GetOutputMode() == eOutMode::FullScreen) {
         if (toggle(PanelMode::Executive))
             return Next::Nothing;
         Escape(); // from the question with which the menu's own item enters the mode

@@ -128,11 +128,16 @@ void Menu::DrawRows(int firstRow)
             node->Show(*m_display);
             m_display->Write('\n');
             ++row;
-        } else if (MenuNode* const successor = node->GetDownNode(false)) {
+        } else {
+            // An edit cannot go on unseen, nor follow the cursor to another row.
             if (m_current == node)
-                m_current = successor;
-            if (m_top == node)
-                m_top = successor;
+                EndEdit();
+            if (MenuNode* const successor = node->GetDownNode(false)) {
+                if (m_current == node)
+                    m_current = successor;
+                if (m_top == node)
+                    m_top = successor;
+            }
         }
     }
 }
