@@ -1,11 +1,14 @@
 // The front panel of a whole unit: its keys, its modes, and what other channels make it show.
 
 #include "support/FrontPanel.h"
+#include "Menu/display/Keys.h"
+#include "support/MenuEvent.h"
 #include "support/Transcript.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <sys/socket.h>
 
 using testing::HasSubstr;
 using testing::StartsWith;
@@ -32,6 +35,16 @@ protected:
         return Eventually([&] { return panel.Leds() == leds; });
     }
 
+    /// A key as another channel sends it to the menu. Returns once the menu has acted on it.
+    void Inject(Key key)
+    {
+        std::optional<Connection> menu;
+        ASSERT_TRUE(Eventually([&] { return (menu = Connection::ToPath(HostPath(kMenuSocketPath))).has_value(); }));
+        menu->Send(Event(FRONT_PANEL_KEY_EVENT, ToInt(key)));
+        shutdown(menu->Fd(), SHUT_WR);
+        menu->ReadToEnd();
+    }
+
     /// Holds ESC and another key until the panel shows the text.
     void Chord(const std::string& key, const std::string& text)
     {
@@ -43,6 +56,12 @@ protected:
     }
 
     FrontPanel panel{*this};
+};
+
+/// The chords take their full 3 s, so that other channels can act while one is held.
+class PanelInRealTime : public Panel {
+protected:
+    PanelInRealTime() { Config().speed = 1; }
 };
 
 /// A remote display gets every frame, also those that stand for a moment only.
@@ -191,6 +210,63 @@ TEST_F(Panel, LockoutStopsTheKeysAndExecutiveModeTakesAtOnce)
     EXPECT_EQ(Picture(*this), "input 5");
     EXPECT_EQ(panel.Leds(), "5");
     Chord("1", "SYSTEM|");
+    EXPECT_EQ(Field(Ok("LOCKOUT -?"), "-m"), "0");
+}
+
+TEST_F(Panel, AnEditEndsWhenItsRowIsHiddenOrTheCursorGoesHome)
+{
+    const auto brightness = [this] { return Field(Ok("IBRT -i 5 -?"), "-b"); };
+    const auto edit = [&] {
+        panel.GoTo({"Input", "Brightness"});
+        panel.Press("SEL");
+        EXPECT_EQ(panel.Down(2), "Brightness~99.8%");
+        EXPECT_TRUE(panel.IsEditing());
+    };
+    Ok("PREVIEW -i 5");
+
+    // The logo has no brightness. Once input 5 is back, the knob passes over the row.
+    edit();
+    Ok("PREVIEW -i 10");
+    ASSERT_TRUE(LedsBecome("1 10*"));
+    Ok("PREVIEW -i 5");
+    ASSERT_TRUE(LedsBecome("1 5*"));
+    for (int steps = 0; !panel.Row().starts_with("Brightness"); ++steps) {
+        ASSERT_LT(steps, 20) << panel.Screen();
+        panel.Up();
+    }
+    EXPECT_FALSE(panel.IsEditing());
+    EXPECT_EQ(panel.Up(), "Contrast~100.0%");
+    EXPECT_EQ(brightness(), "100.00");
+
+    edit();
+    Inject(Key::Home);
+    EXPECT_THAT(panel.Screen(), StartsWith("PROGRAM:"));
+    EXPECT_EQ(brightness(), "100.00");
+    panel.GoTo({"Input", "Brightness"});
+    EXPECT_FALSE(panel.IsEditing());
+    EXPECT_EQ(panel.Down(), "Color Balance~>>");
+    EXPECT_EQ(brightness(), "100.00");
+}
+
+TEST_F(PanelInRealTime, ExecutiveModeIsNotEnteredOnceTheUnitHasLeftFullScreenMode)
+{
+    // The question was asked in full-screen mode.
+    EXPECT_EQ(panel.Open({"System", "Executive Mode"}), "Executive Mode|<SEL>=Enable|<ESC>=Cancel|");
+    Ok("OUTMODE -m 2");
+    EXPECT_THAT(panel.Press("SEL"), StartsWith("SYSTEM|"));
+    EXPECT_EQ(Field(Ok("LOCKOUT -?"), "-m"), "0");
+    Ok("OUTMODE -m 1");
+
+    // The chord is made in full-screen mode. The saving text then stands until the chord's time is up.
+    panel.Open({"System", "VFD Brightness"});
+    panel.Up();
+    panel.Press("SEL");
+    Inject(Key::ExecutiveChord);
+    Ok("OUTMODE -m 2");
+    EXPECT_THAT(panel.Press("ESC"), StartsWith("Save System Cfg?"));
+    panel.Press("SEL");
+    ASSERT_TRUE(Eventually([&] { return panel.Screen().find("Saving") == std::string::npos; }));
+    EXPECT_THAT(panel.Screen(), StartsWith("SETUP|"));
     EXPECT_EQ(Field(Ok("LOCKOUT -?"), "-m"), "0");
 }
 
