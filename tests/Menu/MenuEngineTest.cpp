@@ -310,6 +310,19 @@ TEST_F(MenuEngine, AnEditEndsRevertedWhereverTheCursorGoes)
         EXPECT_EQ(Sent({key}), sent) << ToInt(key);
         EXPECT_THAT(Screen(), Not(HasSubstr("#"))) << ToInt(key);
     }
+
+    // An address takes two: one for the digit, one for the cursor. Its question then waits, as after ESC.
+    Press({Escape}); // closes the refusal
+    unit.values[MenuId::StaticIp] = Ip4Address{199, 8, 0, 1};
+    const std::string question = "APPLY?||<SEL>=YES|<ESC>=NO";
+    GoTo({"System", "Address"});
+    EXPECT_EQ(Press({Select, Select, Select, Up}), "IP|#~299.008.000.001|         #|~ERR: Invalid Address");
+    EXPECT_EQ(Press({Source1}), question);
+    EXPECT_EQ(Press({Escape, Select, Select, Up, Home}), kStatusScreen);
+    GoTo({"System", "Address"});
+    EXPECT_EQ(Press({Select}), question);
+    EXPECT_EQ(Sent({Escape}), "");
+    EXPECT_EQ(Screen(), "IP|>~199.008.000.001||");
 }
 
 TEST_F(MenuEngine, TheInputListsAreFetchedAgainWhenAnotherChannelChangesTheInput)

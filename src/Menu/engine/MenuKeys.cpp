@@ -11,6 +11,7 @@ namespace {
 
 constexpr Duration kChordTime = 3s;
 constexpr Duration kBusyTextTime = 2s;
+constexpr int kMostEscapesOfAnEdit = 2;
 
 constexpr const char* kLockoutBanner = "\n    Front Panel\n  Lockout Enabled\n";
 constexpr const char* kExecutiveBanner = "\n   Executive Mode\n      Enabled\n";
@@ -333,8 +334,9 @@ void Menu::DelayTimeForWarningMessage(Duration time)
         m_timer.StartTimer(time);
 }
 
+/// Leaves an edit as ESC does, which takes an address two: one for its digit, one for its cursor.
 void Menu::EndEdit()
 {
-    if (m_current->GetEditMode())
+    for (int escapes = 0; escapes < kMostEscapesOfAnEdit && m_current->GetEditMode(); ++escapes)
         m_current->KeyPress(Key::Escape);
 }
