@@ -79,11 +79,6 @@ void PipManager::hidePipOutline(ePipSelect pip)
 
 void PipManager::displayLogoOutline()
 {
-    if (!GetSystemSettings()->IsPipMode()) {
-        for (const ePipSelect pip : kWindows)
-            hidePipOutline(pip);
-        return;
-    }
     const OutputGeometry output = PreviewOutput();
     const auto inset = [&output](int pixels) {
         return PipOutline{
