@@ -88,7 +88,10 @@ int CmdMgr::ProcessSingleCmd(UserInterfaceTx* channel, std::string_view line)
     if (arguments.empty()) {
         channel->TxData("\n");
     } else {
+        // A connection closes under the command lock or on the thread of its lines: a line runs before that or never.
         const CommandLock lock;
+        if (!channel->IsOpen())
+            return eERR_FAILED;
         handled = ProcessCommandLine(std::move(arguments), channel);
         channel->TxData({&kEndOfReply, 1});
     }

@@ -47,7 +47,8 @@ public:
     void SetInitializationComplete(bool complete) { m_initializationComplete = complete; }
 
     /// Runs one line (its newline is optional) and delivers the whole reply. The caller must not hold the command lock.
-    /// Returns eERR_FAILED for an empty line or an unknown name; the command's own status is in the reply.
+    /// Returns eERR_FAILED for an empty line or an unknown name; the command's own status is in the reply. A channel
+    /// that has closed gets neither a run nor a reply.
     int ProcessSingleCmd(UserInterfaceTx* channel, std::string_view line);
 
     static std::vector<std::string> getArgs(std::string_view line);

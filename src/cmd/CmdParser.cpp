@@ -1,10 +1,15 @@
 #include "cmd/CmdParser.h"
 
+#include "cmd/AlphaToNumericLUT.h"
 #include "cmd/CmdMgr.h"
+#include "cmd/UserInterfaceTx.h"
+#include "util/Options.h"
 #include "util/SysPrint.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -18,20 +23,40 @@ bool EndsLine(std::string_view chunk)
 
 } // namespace
 
+bool CmdParser::Overflows(std::string_view chunk)
+{
+    if (m_line.size() + chunk.size() < m_size - 1)
+        return false;
+    ErrorPrintf(kLogGeneral, "BUFFER OVERFLOW (%zu)! Count %zu, Incoming %zu\n", m_size, m_line.size(), chunk.size());
+    m_line.clear();
+    m_lineFromAnswer = false;
+    m_skipToLineEnd = !EndsLine(chunk);
+    return true;
+}
+
 int CmdParser::ProcessRxBytes(UserInterfaceTx* link, std::string_view chunk, bool* lineEnded)
 {
-    if (m_line.size() + chunk.size() >= m_size - 1) {
-        ErrorPrintf(kLogGeneral, "BUFFER OVERFLOW (%zu)! Count %zu, Incoming %zu\n", m_size, m_line.size(),
-                    chunk.size());
-        m_line.clear();
-        m_skipToLineEnd = !EndsLine(chunk);
+    if (Overflows(chunk))
         return eERR_BUFFER_OVERFLOW;
-    }
     if (m_waitForData)
         return eSUCCESS;
 
     printf("CmdParser::ProcessRxBytes - Receiving a command from Orvane...\n");
     return ProcessDebugCmds(link, chunk, lineEnded);
+}
+
+std::optional<char> CmdParser::TakeUpToLineEnd(std::string_view& chunk)
+{
+    const size_t end = chunk.find_first_of(kLineEnds);
+    if (!m_skipToLineEnd)
+        m_line += chunk.substr(0, end);
+    if (end == std::string_view::npos) {
+        chunk = {};
+        return std::nullopt;
+    }
+    const char ending = chunk[end];
+    chunk.remove_prefix(end + 1);
+    return ending;
 }
 
 int CmdParser::ProcessDebugCmds(UserInterfaceTx* link, std::string_view chunk, bool* lineEnded)
@@ -40,29 +65,88 @@ int CmdParser::ProcessDebugCmds(UserInterfaceTx* link, std::string_view chunk, b
         *lineEnded = true;
 
     int status = eSUCCESS;
-    for (;;) {
-        const size_t end = chunk.find_first_of(kLineEnds);
-        if (!m_skipToLineEnd)
-            m_line += chunk.substr(0, end);
-        if (end == std::string_view::npos)
-            return status;
-        chunk.remove_prefix(end + 1);
-
-        // An empty line gets no reply, which also makes CR LF one line end.
-        const bool empty = m_line.empty();
-        const std::string line = StripChars(m_line) + '\n';
+    m_unread = chunk;
+    while (TakeUpToLineEnd(m_unread)) {
+        // A line that began in place of an answer is a command only if it names one.
+        const bool dropped = m_skipToLineEnd || (m_lineFromAnswer && !CommandNamed(m_line));
+        const std::string line = std::exchange(m_line, {});
         ClearBuffer();
-        if (!empty) {
-            OMsgPrintf(kLogGeneral, "Orvane Command being processed: %s\r\n", line.c_str());
-            status = GetCmdMgr()->ProcessSingleCmd(link, line);
-        }
+        if (!dropped && !RunLine(link, line, status))
+            break;
     }
+    m_unread = {};
+    return status;
+}
+
+bool CmdParser::RunLine(UserInterfaceTx* link, const std::string& line, int& status)
+{
+    if (!link->IsOpen()) {
+        ClearBuffer();
+        return false;
+    }
+
+    // An empty line gets no reply, which also makes CR LF one line end.
+    if (line.empty())
+        return true;
+    const std::string cleaned = StripChars(line) + '\n';
+    OMsgPrintf(kLogGeneral, "Orvane Command being processed: %s\r\n", cleaned.c_str());
+    status = GetCmdMgr()->ProcessSingleCmd(link, cleaned);
+    return true;
+}
+
+CmdParser::AnswerRead CmdParser::SplitAnswer(std::string_view chunk)
+{
+    AnswerRead read;
+    if (Overflows(chunk))
+        return read;
+
+    for (;;) {
+        if (m_line.empty() && !m_skipToLineEnd)
+            m_lineFromAnswer = true;
+        const std::optional<char> ending = TakeUpToLineEnd(chunk);
+        if (!ending)
+            break;
+
+        const bool command = !m_lineFromAnswer || CommandNamed(m_line);
+        if (!m_skipToLineEnd)
+            (command ? read.commands.emplace_back() : read.answer) += m_line + *ending;
+        ClearBuffer();
+    }
+
+    // Part of an answer may still be on its way, and the unit takes it as the controller sent it.
+    if (m_lineFromAnswer && !m_skipToLineEnd && !CommandNamed(m_line))
+        read.answer += m_line;
+    return read;
+}
+
+int CmdParser::RunLines(UserInterfaceTx* link, const std::vector<std::string>& lines)
+{
+    int status = eSUCCESS;
+    for (const std::string& line : lines) {
+        if (!RunLine(link, line.substr(0, line.size() - 1), status))
+            break;
+    }
+    return status;
+}
+
+void CmdParser::SkipToLineEnd()
+{
+    ClearBuffer();
+    m_skipToLineEnd = true;
 }
 
 void CmdParser::ClearBuffer()
 {
     m_line.clear();
     m_skipToLineEnd = false;
+    m_lineFromAnswer = false;
+}
+
+std::string CmdParser::TakeUnread(size_t most)
+{
+    const std::string_view taken = m_unread.substr(0, most);
+    m_unread.remove_prefix(taken.size());
+    return std::string(taken);
 }
 
 std::string CmdParser::StripChars(std::string_view text, bool prompts, bool backspaces)
@@ -82,4 +166,14 @@ std::string CmdParser::StripChars(std::string_view text, bool prompts, bool back
         text.remove_prefix(1);
     }
     return cleaned;
+}
+
+const tag_sAlphaToNumeric* CmdParser::CommandNamed(std::string_view line)
+{
+    std::vector<std::string> words = SplitArguments(StripChars(line), 1);
+    if (words.empty())
+        return nullptr;
+    for (char& c : words.front())
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return FindCommand(words.front());
 }

@@ -1,21 +1,43 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class UserInterfaceTx;
+struct tag_sAlphaToNumeric;
 
 /// Turns the controller's byte stream into command lines and runs them. A line ends at CR or LF and may arrive in any
-/// number of chunks; the controller's prompts and backspaces are taken out. Used by the link's thread alone.
+/// number of chunks; the controller's prompts and backspaces are taken out. Each line runs once, whole, when its end
+/// arrives, and no part of a line runs on its own. Used by the link's thread alone.
 class CmdParser {
 public:
     /// An unfinished line and the next chunk must together stay below `size` - 1 bytes.
     explicit CmdParser(size_t size, bool waitForData = false) : m_size(size), m_waitForData(waitForData) {}
 
     /// Feeds one chunk; replies go to `link`. Returns eERR_BUFFER_OVERFLOW, or the result of the last line that ran.
-    /// Sets `*lineEnded` when the chunk's last byte ended a line.
+    /// Sets `*lineEnded` when the chunk's last byte ended a line. Stops as soon as `link` closes: the lines that are
+    /// left die with it.
     int ProcessRxBytes(UserInterfaceTx* link, std::string_view chunk, bool* lineEnded = nullptr);
+
+    /// What came in the controller's stream while the unit waited for the answer to a message of its own.
+    struct AnswerRead {
+        std::string answer; ///< its lines that name no command, and its unfinished end if that names none
+        std::vector<std::string> commands; ///< whole lines, each with its line end, for RunLines()
+    };
+
+    /// Feeds a chunk that came in place of an answer, and runs nothing. A line that was under way before it is a
+    /// command, and so is each of its lines whose first word names one; the rest is the answer. Its unfinished end
+    /// waits for its line end like any other line, and is then judged in the same way.
+    AnswerRead SplitAnswer(std::string_view chunk);
+
+    /// Runs the commands that SplitAnswer() found, unless `link` has closed since.
+    int RunLines(UserInterfaceTx* link, const std::vector<std::string>& lines);
+
+    /// The bytes up to the next line end end a line that was dropped, so they are dropped too.
+    void SkipToLineEnd();
 
     /// Forgets the unfinished line, as when its connection is lost.
     void ClearBuffer();
@@ -27,14 +49,31 @@ public:
     bool GetWaitForXMLDataFlag() const { return m_waitForData; }
     void SetWaitForXMLDataFlag(bool wait) { m_waitForData = wait; }
 
+    /// Hands over up to `most` of the bytes that the chunk being run still holds behind the line that runs, for a
+    /// command that reads binary data from the stream. Those bytes are then not assembled into lines.
+    std::string TakeUnread(size_t most);
+
     /// The text up to its first NUL, without prompts, and without each backspace and the character before it.
     static std::string StripChars(std::string_view text, bool prompts = true, bool backspaces = true);
 
+    /// The row of the command that the first word of a line names, prompts removed, or null.
+    static const tag_sAlphaToNumeric* CommandNamed(std::string_view line);
+
 private:
+    bool Overflows(std::string_view chunk);
+
+    /// Appends the chunk's bytes up to its first line end to the line under way, and returns that line end.
+    std::optional<char> TakeUpToLineEnd(std::string_view& chunk);
+
+    /// Runs one whole line. False when its channel has closed.
+    bool RunLine(UserInterfaceTx* link, const std::string& line, int& status);
+
     int ProcessDebugCmds(UserInterfaceTx* link, std::string_view chunk, bool* lineEnded);
 
     size_t m_size;
     bool m_waitForData;
-    bool m_skipToLineEnd = false; ///< the line under way has overflowed, so its tail must not run
+    bool m_skipToLineEnd = false;  ///< the line under way was dropped, so its tail must not run
+    bool m_lineFromAnswer = false; ///< the line under way began where an answer was awaited
     std::string m_line;
+    std::string_view m_unread; ///< the rest of the chunk being run
 };

@@ -14,6 +14,9 @@ public:
     /// Sends as much of the reply as fits right now, for what must be heard in mid-command. Never blocks.
     virtual void Flush() {}
 
+    /// False once the connection that the lines came on has closed: what it has not run dies with it.
+    virtual bool IsOpen() const { return true; }
+
     /// Sends the rest of the reply. Called once the command lock is released, and may wait for the peer.
     virtual void Deliver() {}
 };

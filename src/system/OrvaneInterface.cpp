@@ -6,13 +6,12 @@
 #include "common/SysErrors.h"
 #include "platform/VSocket.h"
 #include "settings/SystemSetting.h"
-#include "util/Options.h"
 #include "util/SysPrint.h"
 #include "util/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
-#include <cctype>
 #include <cstdio>
 #include <system_error>
 #include <utility>
@@ -72,43 +71,15 @@ const AnswerKind* Classify(std::string_view answer)
     return nullptr;
 }
 
-/// The row of the command that a line names, or null.
-const tag_sAlphaToNumeric* CommandOf(std::string_view line)
+bool IsAutoAcquireRequest(std::string_view line)
 {
-    std::vector<std::string> words = SplitArguments(CmdParser::StripChars(line), 1);
-    if (words.empty())
-        return nullptr;
-    for (char& c : words.front())
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return FindCommand(words.front());
+    const tag_sAlphaToNumeric* command = CmdParser::CommandNamed(line);
+    return command && command->id == eCMD_AUTOACQ && Contains(line, kAutoAcquireRequest);
 }
 
-/// What arrived while the unit waited for an answer. The controller may have sent commands just then.
-struct MixedAnswer {
-    std::string answer;
-    std::string commands;
-    std::string otherCommands; ///< the same without the auto-acquire requests
-    std::string autoAcquireRequests;
-};
-
-MixedAnswer SeparateCommands(std::string_view received)
+bool EndsLine(std::string_view text)
 {
-    MixedAnswer mixed;
-    for (size_t end; (end = received.find_first_of("\r\n")) != std::string_view::npos;) {
-        const std::string_view line = received.substr(0, end + 1);
-        const tag_sAlphaToNumeric* command = CommandOf(received.substr(0, end));
-        received.remove_prefix(line.size());
-
-        if (!command) {
-            mixed.answer += line;
-            continue;
-        }
-        const bool autoAcquire = command->id == eCMD_AUTOACQ && Contains(line, kAutoAcquireRequest);
-        (autoAcquire ? mixed.autoAcquireRequests : mixed.otherCommands) += line;
-        mixed.commands += line;
-    }
-    mixed.answer += received;
-    return mixed;
+    return !text.empty() && (text.back() == '\r' || text.back() == '\n');
 }
 
 /// Shared with the thread that connects, which may outlast the wait for it. Its late socket then closes with this.
@@ -166,40 +137,52 @@ OrvaneInterface::OrvaneInterface()
 {
 }
 
-void OrvaneInterface::AttachCurrentSocket()
+void OrvaneInterface::AttachCurrentConnection()
 {
     std::shared_ptr<VSocket> current = m_socket.Get();
     if (current == m_attached)
         return;
+
+    // What the former connection left unfinished dies with it. The new one may begin with the end of a line that the
+    // answer to the announcement cut.
+    m_assembler.ClearBuffer();
+    if (current && m_announcementCut)
+        m_assembler.SkipToLineEnd();
     SetUIDriver(current.get());
     m_attached = std::move(current);
 }
 
-int OrvaneInterface::TxData(std::string_view data)
+bool OrvaneInterface::IsOpen() const
 {
-    AttachCurrentSocket();
-    return UserInterface::TxData(data);
+    return m_attached && m_socket.Get() == m_attached;
+}
+
+size_t OrvaneInterface::ReceiveRaw(std::string& received, size_t most)
+{
+    std::string bytes = m_assembler.TakeUnread(most);
+    if (bytes.empty()) {
+        std::array<char, kAnswerSize + 1> buffer;
+        unsigned count = 0;
+        RxData(buffer.data(), static_cast<unsigned>(std::min(most, kAnswerSize)), &count, true);
+        bytes.assign(buffer.data(), count);
+    }
+    received += bytes;
+    return bytes.size();
 }
 
 bool OrvaneInterface::MonitorOrvaneSocket(bool first)
 {
     const PassResult pass = Poll(first);
-
     if (!pass.received.empty())
         m_assembler.ProcessRxBytes(this, pass.received);
-
-    // These are whole lines, and must not be joined to one that is under way.
-    if (!pass.strayLines.empty())
-        CmdParser(kAssemblerSize).ProcessRxBytes(this, pass.strayLines);
+    m_assembler.RunLines(this, pass.strayLines);
     return pass.reconnect;
 }
 
 OrvaneInterface::PassResult OrvaneInterface::Poll(bool first)
 {
     const VLock lock(m_linkMutex);
-    AttachCurrentSocket();
-    if (std::exchange(m_streamEnded, false))
-        m_assembler.ClearBuffer();
+    AttachCurrentConnection();
 
     if (GetSystemSettings()->GetOrvaneConnectMode() != eMode::On)
         return {};
@@ -242,31 +225,36 @@ OrvaneInterface::PassResult OrvaneInterface::CheckIdleLink()
     return {.reconnect = true};
 }
 
-int OrvaneInterface::OrvaneSocketSendCheckLinkInternal(std::string& strayLines)
+int OrvaneInterface::OrvaneSocketSendCheckLinkInternal(std::vector<std::string>& strayLines)
 {
     std::string received;
     if (const int status = OrvaneSocketSend("CCHECK\r", kLinkCheckWait, received); status != eSUCCESS)
         return status;
 
-    // A burst of commands can fill the read. Cut there, the rest of a line would run as a command of its own.
-    if (unsigned count = 0;
-        received.size() == kAnswerSize && RxData(m_receiveBuffer.data(), kReceiveSize, &count, true) == eSUCCESS)
-        received.append(m_receiveBuffer.data(), count);
+    // The controller may have been sending commands just then. The assembler keeps them whole, also where the read
+    // cuts one, and tells them from the answer.
+    CmdParser::AnswerRead read = m_assembler.SplitAnswer(received);
+    const AnswerKind* kind = Classify(read.answer);
+    const bool accepted = kind && kind->verdict == Verdict::Accepted;
 
     // Beside an acknowledgement, an auto-acquire request is part of the answer and gets a reply of its own.
-    const MixedAnswer mixed = SeparateCommands(received);
-    const AnswerKind* kind = Classify(mixed.answer);
-    const bool accepted = kind && kind->verdict == Verdict::Accepted;
-    strayLines = accepted ? mixed.otherCommands : mixed.commands;
+    std::string autoAcquireRequests;
+    for (std::string& line : read.commands) {
+        if (accepted && IsAutoAcquireRequest(line))
+            autoAcquireRequests += line;
+        else
+            strayLines.push_back(std::move(line));
+    }
 
     // Whatever the controller said, it is alive.
-    PreProcessOrvaneData(accepted ? mixed.answer + mixed.autoAcquireRequests : mixed.answer);
+    PreProcessOrvaneData(read.answer + autoAcquireRequests);
     return eSUCCESS;
 }
 
 int OrvaneInterface::ConnectToOrvane(const std::string& host, int port)
 {
     DeleteOrvaneConnection();
+    m_announcementCut = false;
 
     std::unique_ptr<VSocket> socket = ConnectWithinLimit(host, port);
     if (!socket) {
@@ -284,7 +272,12 @@ int OrvaneInterface::OrvaneSocketSendUNITID()
         StringPrintf("%s %d %d\r", "UNITNUM", GetSystemSettings()->GetOrvaneUnitID(), GetUnitModel());
     std::string answer;
     const int status = OrvaneSocketSend(message, kAnnouncementWait, answer);
-    return status == eSUCCESS ? PreProcessOrvaneData(answer) : status;
+    if (status != eSUCCESS)
+        return status;
+
+    // The whole read is the answer, so a line that it cuts is dropped whole.
+    m_announcementCut = !EndsLine(answer);
+    return PreProcessOrvaneData(answer);
 }
 
 void OrvaneInterface::DeleteOrvaneConnection()
@@ -302,7 +295,6 @@ void OrvaneInterface::DeleteOrvaneConnection()
         socket->Shutdown(); // the link's thread may be waiting on it with a reply
         m_socket.Set(nullptr);
         m_available = false;
-        m_streamEnded = true;
     }
     m_passesWithoutLink = 0;
     m_idlePasses = 0;

@@ -19,7 +19,9 @@ int GetUnitModel();
 /// command lock, so it is never held while a received line runs. Nor is it held while a reply goes out: a controller
 /// that does not read holds up the link's thread alone, until a command closes the connection.
 ///
-/// The channel and the line assembler belong to the link's thread.
+/// The channel and the line assembler belong to the link's thread. Every byte that a connection brings goes through
+/// the assembler, which serves one connection at a time: the lines of a connection run only while it is open, and
+/// their replies go to it alone.
 class OrvaneInterface : public UserInterface {
 public:
     OrvaneInterface();
@@ -30,8 +32,15 @@ public:
     /// Returns true when it is time for an attempt to connect.
     [[nodiscard]] bool MonitorOrvaneSocket(bool first);
 
-    /// Replies go to the connection of the moment, which a command may just have replaced.
-    int TxData(std::string_view data) override;
+    /// False once the connection of the lines that run has been closed or replaced.
+    bool IsOpen() const override;
+
+    /// For a command that reads binary data from the stream: appends what has come behind its line, at most `most`
+    /// bytes. Returns how many.
+    size_t ReceiveRaw(std::string& received, size_t most);
+
+    /// What the stream brings up to the next line end ends a line that was dropped.
+    void DropRestOfLine() { m_assembler.SkipToLineEnd(); }
 
     // The callers of the rest hold the link lock.
 
@@ -54,15 +63,15 @@ public:
 private:
     /// What a pass leaves to be done once the link lock is released.
     struct PassResult {
-        std::string received = {};   ///< the next bytes of the controller's stream
-        std::string strayLines = {}; ///< commands that came in place of an answer
+        std::string received = {};                ///< the next bytes of the controller's stream
+        std::vector<std::string> strayLines = {}; ///< whole commands that came in place of an answer
         bool reconnect = false;
     };
 
-    void AttachCurrentSocket();
+    void AttachCurrentConnection();
     PassResult Poll(bool first);
     PassResult CheckIdleLink();
-    int OrvaneSocketSendCheckLinkInternal(std::string& strayLines);
+    int OrvaneSocketSendCheckLinkInternal(std::vector<std::string>& strayLines);
 
     /// Sends a message and returns the first bytes that arrive after it.
     int OrvaneSocketSend(const std::string& message, Duration longestWait, std::string& answer);
@@ -75,12 +84,12 @@ private:
     VMutex m_linkMutex;
     Guarded<std::shared_ptr<VSocket>> m_socket; ///< changes under the link lock, and can be read without it
     bool m_available = false;
-    bool m_streamEnded = false; ///< what the assembler holds came on a connection that is gone
+    bool m_announcementCut = false; ///< the answer to the announcement ended inside a line
     int m_idlePasses = 0;
     int m_passesWithoutLink = 0;
     int m_reconnectThreshold;
 
-    std::shared_ptr<VSocket> m_attached; ///< keeps the channel's socket alive
+    std::shared_ptr<VSocket> m_attached; ///< the connection of the assembler's lines, kept alive for their replies
     std::vector<char> m_receiveBuffer;
     CmdParser m_assembler;
 };

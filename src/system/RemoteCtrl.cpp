@@ -69,11 +69,7 @@ void Acknowledge(Command* cmd)
 /// Appends what has arrived, as far as a download has room. False when that is nothing.
 bool ReceiveMore(OrvaneInterface& link, std::string& received)
 {
-    std::array<char, kDownloadSize + 1> buffer;
-    unsigned count = 0;
-    link.RxData(buffer.data(), static_cast<unsigned>(kDownloadSize - received.size()), &count, true);
-    received.append(buffer.data(), count);
-    return count > 0;
+    return link.ReceiveRaw(received, kDownloadSize - received.size()) > 0;
 }
 
 } // namespace

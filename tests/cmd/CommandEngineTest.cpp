@@ -174,6 +174,40 @@ TEST_F(Engine, TheAssemblerNeverRunsTheTailOfALineThatOverflowed)
     EXPECT_EQ(m_replies.Take(), "REV #13[] -e 0\n\4REV #13[] -e 0\n\4");
 }
 
+TEST_F(Engine, ALineCutAroundAnAnswerRunsOnceAndWhole)
+{
+    const std::string line = "UNITID -i 21\r";
+    for (size_t cut = 0; cut <= line.size(); ++cut) {
+        CmdParser before(1000);
+        before.ProcessRxBytes(&m_replies, line.substr(0, cut));
+        CmdParser::AnswerRead read = before.SplitAnswer(line.substr(cut) + "ACK\r");
+        EXPECT_EQ(read.answer, "ACK\r") << cut;
+        before.RunLines(&m_replies, read.commands);
+        EXPECT_EQ(m_replies.Take(), "UNITID #37[21] -e 0\n\4") << "before " << cut;
+
+        CmdParser behind(1000);
+        read = behind.SplitAnswer("ACK\r" + line.substr(0, cut));
+        behind.RunLines(&m_replies, read.commands);
+        behind.ProcessRxBytes(&m_replies, line.substr(cut));
+        EXPECT_EQ(m_replies.Take(), "UNITID #37[21] -e 0\n\4") << "behind " << cut;
+    }
+}
+
+TEST_F(Engine, WhatNamesNoCommandInAnAnswerNeverRuns)
+{
+    CmdParser parser(1000);
+    const CmdParser::AnswerRead read = parser.SplitAnswer("KC>ver\nnoise\rACK\rno");
+    EXPECT_EQ(read.commands, std::vector<std::string>{"KC>ver\n"});
+    EXPECT_EQ(read.answer, "noise\rACK\rno");
+    parser.ProcessRxBytes(&m_replies, "ise 1\rREV\n");
+    EXPECT_EQ(m_replies.Take(), "REV #13[] -e 0\n\4");
+
+    // Nor does the end of a line whose head was dropped.
+    parser.SkipToLineEnd();
+    parser.ProcessRxBytes(&m_replies, " 1\rREV\n");
+    EXPECT_EQ(m_replies.Take(), "REV #13[] -e 0\n\4");
+}
+
 class Console : public Engine {
 protected:
     Console()

@@ -1,5 +1,6 @@
 #include "support/ConfigPacket.h"
 #include "support/UnitTest.h"
+#include "util/Text.h"
 
 #include <gmock/gmock.h>
 
@@ -49,6 +50,19 @@ protected:
     {
         m_link->Send(bytes);
         return NextReply();
+    }
+
+    /// Everything the link says up to the end of the next reply that begins with `last`, without the link checks.
+    std::string RepliesUpTo(const std::string& last, std::string said = "")
+    {
+        const auto lastHasCome = [&] {
+            for (size_t check; (check = said.find("CCHECK\r")) != std::string::npos;)
+                said.erase(check, 7);
+            return said.starts_with(last) || said.find('\x04' + last) != std::string::npos;
+        };
+        while (!lastHasCome())
+            said += m_link->ReadUntil('\x04') + '\x04';
+        return said;
     }
 
     std::string LinkStatus() { return Field(Ok("ESTATUS -?"), "-m"); }
@@ -147,6 +161,71 @@ TEST_F(ControllerLink, RunsTheCommandsThatMeetALinkCheck)
         ASSERT_EQ(NextReply(), "UNITID -e 0\n") << i;
 }
 
+TEST_F(ControllerLink, ALineCutAroundALinkCheckRunsOnceAndWhole)
+{
+    SwitchOn();
+    Ok("UNITID -i 4");
+    Ok("SAVE");
+    const std::string settings = FileText("/var/mxr/xml/system/SystemSettings.xml");
+
+    // Each tail on its own would run: "1" is SAVE, and most others get a reply.
+    const std::string line = "UNITID -i 21\r";
+    const std::string expected = "UNITID -e 0\n\x04UNITID -i 21 --min 1 --max 32 -e 0\n\x04";
+
+    // The head comes behind the answer, and the rest later.
+    for (size_t cut = 0; cut <= line.size(); ++cut) {
+        Ok("UNITID -i 5");
+        const std::string answer = StringPrintf("ACK %zu\r", cut);
+        ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
+        m_link->Send(answer + line.substr(0, cut));
+        ASSERT_TRUE(Eventually([&] { return Ok("LDMP -l 4").find("in: " + answer) != std::string::npos; }));
+        m_link->Send(line.substr(cut) + "UNITID -?\r");
+        EXPECT_EQ(RepliesUpTo("UNITID -i"), expected) << cut;
+    }
+
+    // The head waits for the rest when the check goes out, and the rest comes in front of the answer.
+    for (size_t cut = 0; cut <= line.size(); ++cut) {
+        Ok("UNITID -i 5");
+        m_link->Send(line.substr(0, cut));
+        std::string said = m_link->ReadUntil('\r') + '\r';
+        ASSERT_TRUE(said.ends_with("CCHECK\r")) << said;
+        m_link->Send(line.substr(cut) + "ACK\rUNITID -?\r");
+        EXPECT_EQ(RepliesUpTo("UNITID -i", said), expected) << cut;
+    }
+    EXPECT_EQ(FileText("/var/mxr/xml/system/SystemSettings.xml"), settings);
+
+    // What names no command is part of the answer, and so is its end when that comes later.
+    ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
+    m_link->Send("ACK\rnoi");
+    ASSERT_TRUE(Eventually([&] { return Ok("LDMP -l 4").find("in: ACK\rnoi") != std::string::npos; }));
+    m_link->Send("se 1\rUNITID -?\r");
+    EXPECT_EQ(RepliesUpTo("UNITID -i"), "UNITID -i 21 --min 1 --max 32 -e 0\n\x04");
+}
+
+TEST_F(ControllerLink, ALineCutByTheAnnouncementsAnswerDoesNotRun)
+{
+    SwitchOn("ACK\rUNITID -i");
+    m_link->Send(" 1\rUNITID -?\r");
+    EXPECT_EQ(RepliesUpTo("UNITID -i"), "UNITID -i 25 --min 1 --max 32 -e 0\n\x04");
+}
+
+TEST_F(ControllerLink, TheLinesOfAClosedConnectionDieWithIt)
+{
+    SwitchOn();
+    EXPECT_EQ(AskOverLink("UNITID -i 2\r"), "UNITID -e 0\n");
+
+    // The controller remakes the link itself, and goes on talking.
+    std::string more;
+    for (int i = 0; i < 40; ++i)
+        more += "UNITID -i 3\r";
+    m_link->Send("CONMODE -m 1\r" + more);
+    Connection old = std::move(m_link.value());
+    Admit("ACK again\r");
+    ASSERT_TRUE(Eventually([&] { return Ok("LDMP -l 4").find("in: ACK again") != std::string::npos; }));
+    EXPECT_EQ(AskOverLink("UNITID -?\r"), "UNITID -i 2 --min 1 --max 32 -e 0\n");
+    EXPECT_EQ(old.ReadToEnd(), "QUIT\r");
+}
+
 TEST_F(ControllerLink, AControllerThatDoesNotReadHoldsUpNobodyElse)
 {
     SwitchOn();
@@ -169,9 +248,11 @@ TEST_F(ControllerLink, AControllerThatDoesNotReadHoldsUpNobodyElse)
     }));
     EXPECT_EQ(Field(Ok("UNITID -?"), "-i"), "2");
 
+    // A new connection gets the replies of its own lines only, and the old one's run no more.
+    SwitchOn();
+    EXPECT_EQ(AskOverLink("UNITID -?\r"), "UNITID -i 2 --min 1 --max 32 -e 0\n");
     Ok("CONMODE -m 0");
     EXPECT_EQ(LinkStatus(), "0");
-    EXPECT_TRUE(Eventually([&] { return Field(Ok("UNITID -?"), "-i") == "3"; }));
 }
 
 TEST_F(ControllerLink, DownloadsAConfiguration)
