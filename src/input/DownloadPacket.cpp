@@ -324,6 +324,14 @@ bool BinDataPacketFound(std::span<const uint8_t> received, std::span<const uint8
     return false;
 }
 
+size_t DownloadPacketLength(std::span<const uint8_t> received)
+{
+    if (received.size() <= kFrameSize || received.front() != kDownloadStartByte)
+        return 0;
+    const uint32_t length = LittleEndian(received.subspan(1, sizeof(uint32_t)));
+    return length != 0 && length <= received.size() - kFrameSize ? length + kFrameSize : 0;
+}
+
 int DecodeDownloadPacket(std::span<const uint8_t> received, DownloadedConfig& config)
 {
     std::span<const uint8_t> payload;

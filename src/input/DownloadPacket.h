@@ -26,6 +26,9 @@ struct DownloadedConfig {
 /// Whether `received`, from its first byte on, holds a whole packet. If so, `payload` is the part inside its frame.
 bool BinDataPacketFound(std::span<const uint8_t> received, std::span<const uint8_t>* payload);
 
+/// The length of the whole packet that `received` begins with, or 0 while it holds none.
+size_t DownloadPacketLength(std::span<const uint8_t> received);
+
 /// Turns the received bytes, from the start byte on, into a configuration. Returns 0, or
 /// - eERR_INVALID_RESPONSE: the packet is incomplete or holds something else
 /// - eERR_NOT_APPLICABLE: another version of the record

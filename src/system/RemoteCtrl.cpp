@@ -220,5 +220,10 @@ int RemoteControl::gatherICDLBinaryData(Command* cmd, size_t expected, std::vect
     Sleep(kPauseBeforeLastAcknowledge);
     Acknowledge(cmd);
     packet.assign(start, received.end());
+
+    // What came behind the packet is dropped, and so is the rest of a line that it began.
+    const size_t length = DownloadPacketLength(packet);
+    if (length != 0 && length < packet.size() && packet.back() != '\r' && packet.back() != '\n')
+        m_link->DropRestOfLine();
     return eSUCCESS;
 }

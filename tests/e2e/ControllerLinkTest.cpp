@@ -272,8 +272,15 @@ TEST_F(ControllerLink, DownloadsAConfiguration)
     EXPECT_THAT(download(packet.substr(0, 100)), testing::StartsWith(kAcknowledge + kAcknowledge + "ICDL -e -"));
 
     EXPECT_EQ(download("noise" + packet), kAcknowledge + "ICDL -e 0\n");
-    EXPECT_EQ(Ok("ICLIST"), "Saved Input Configurations\n\nFile    Type      Format\n"
-                            "====    ======    ====================\n 17     Analog    1024x768 @60\nICLIST -e 0\n");
+
+    // A packet that comes with its command, and one that the start of a line follows: neither runs as a line.
+    EXPECT_EQ(AskOverLink("ICDL 18\r" + packet), kAcknowledge + kAcknowledge + "ICDL -e 0\n");
+    EXPECT_EQ(download(packet + "UNITID -i"), kAcknowledge + "ICDL -e 0\n");
+    EXPECT_EQ(AskOverLink(" 1\rUNITID -?\r"), "UNITID -i 25 --min 1 --max 32 -e 0\n");
+    EXPECT_EQ(Ok("ICLIST"),
+              "Saved Input Configurations\n\nFile    Type      Format\n"
+              "====    ======    ====================\n 17     Analog    1024x768 @60\n 18     Analog    1024x768 @60\n"
+              "ICLIST -e 0\n");
 
     DeleteFile("/var/mxr/xml/input/InputSettings17.xml");
     EXPECT_EQ(Status("ICLIST"), -9999);
