@@ -193,6 +193,8 @@ void ShowStoredSources()
 
     // The logo behind the program may have been deleted since the settings were saved.
     GetInputManager()->ValidateBackgroundLogo(GetSystemSettings()->GetSelectedLogo());
+    // The pictures come on air here, so the blanking must follow them from the first.
+    GetHDCP()->SetInitializationComplete(true);
     GetInputManager()->setupInputBasedOnOutputDisplayMode();
 }
 
@@ -203,7 +205,6 @@ void MarkInitializationComplete()
     GetCmdMgr()->SetInitializationComplete(true);
     GetInputManager()->SetInitializationComplete(true);
     GetRemoteControl()->SetInitializationComplete(true);
-    GetHDCP()->SetInitializationComplete(true);
     for (int channel = 1; channel <= kEdidChannelCount; ++channel)
         GetEDIDPtr(channel)->SetInitializationComplete(true);
 }

@@ -2,8 +2,28 @@
 
 #include "board/StatusBits.h"
 
+namespace {
+
+/// The state once the take has swapped the inputs.
+OnAirState AfterTake(OnAirState state)
+{
+    const bool previewInput = state.previewInputEncrypted;
+    if (!state.takeKeepsPreview)
+        state.previewInputEncrypted = state.programInputEncrypted;
+    state.programInputEncrypted = previewInput;
+    return state;
+}
+
+} // namespace
+
 std::optional<BlankingDecision> DecideBlanking(const OnAirState& state, uint16_t hdcpStatus)
 {
+    if (state.take && state.mode == eOutMode::FullScreen) {
+        OnAirState before = state;
+        before.take = false;
+        return DecideBlanking(before, AfterTake(before), hdcpStatus);
+    }
+
     // An output without a display is blanked too: the next one to be plugged in may be anything.
     const bool programSafe = ProgOutConnected(hdcpStatus) && ProgOutHDCP(hdcpStatus);
     bool previewSafe = PvwOutConnected(hdcpStatus) && PvwOutHDCP(hdcpStatus);
@@ -16,8 +36,6 @@ std::optional<BlankingDecision> DecideBlanking(const OnAirState& state, uint16_t
             onPreview = state.programInputEncrypted;
         else if (ProgOutConnected(hdcpStatus) && !ProgOutHDCP(hdcpStatus))
             previewSafe = false; // what could not be taken to the program output is not previewed either
-        if (state.take && onPreview)
-            onProgram = true;
         break;
     case eOutMode::Pip:
         onProgram = onProgram || onPreview;
@@ -35,4 +53,16 @@ std::optional<BlankingDecision> DecideBlanking(const OnAirState& state, uint16_t
                             .previewBlank = onPreview && !previewSafe,
                             .programProtected = onProgram,
                             .programBlank = onProgram && !programSafe};
+}
+
+std::optional<BlankingDecision> DecideBlanking(const OnAirState& leaving, const OnAirState& coming, uint16_t hdcpStatus)
+{
+    const auto before = DecideBlanking(leaving, hdcpStatus);
+    const auto after = DecideBlanking(coming, hdcpStatus);
+    if (!before || !after)
+        return std::nullopt;
+    return BlankingDecision{.previewProtected = before->previewProtected || after->previewProtected,
+                            .previewBlank = before->previewBlank || after->previewBlank,
+                            .programProtected = before->programProtected || after->programProtected,
+                            .programBlank = before->programBlank || after->programBlank};
 }

@@ -12,7 +12,10 @@ struct OnAirState {
     eOutMode mode = eOutMode::FullScreen;
     bool previewInputEncrypted = false; ///< DVI video with HDCP
     bool programInputEncrypted = false;
-    bool take = false; ///< the preview input is about to appear on the program output
+    /// A full-screen take is about to run: the preview input comes to the program output, and the program input to
+    /// the preview output unless the take keeps the preview input there.
+    bool take = false;
+    bool takeKeepsPreview = false;
     bool previewShowsProgram = false;
 
     // An output that shows its test pattern, or is not fitted, shows no video.
@@ -29,3 +32,7 @@ struct BlankingDecision {
 
 /// `hdcpStatus` is the FPGA's status word. Nothing for a display mode that does not exist.
 std::optional<BlankingDecision> DecideBlanking(const OnAirState& state, uint16_t hdcpStatus);
+
+/// While a change runs, an output may show what leaves it and what comes, so it is blanked for either.
+std::optional<BlankingDecision> DecideBlanking(const OnAirState& leaving, const OnAirState& coming,
+                                               uint16_t hdcpStatus);

@@ -108,40 +108,70 @@ void HDCP::FollowSettings()
     const MutexGuard guard(m_mutex);
     if (m_transitionsInProgress > 0)
         return;
+    const auto [preview, program] = SourcesOnAir();
+    Decide(preview, program, false);
+}
 
+void HDCP::Prepare(const OnAirChange& coming)
+{
+    if (!m_initializationComplete)
+        return;
+    const MutexGuard guard(m_mutex);
+    uint16_t status = 0;
+    if (GetFPGA()->GetHDCPStatus(&status) != eSUCCESS)
+        return;
+
+    const auto [preview, program] = SourcesOnAir();
+    const OnAirState leaving = StateOf(preview, program, false, status);
+    OnAirState next = leaving;
+    if (coming.previewInput)
+        next.previewInputEncrypted = HasHdcp(*coming.previewInput, status);
+    if (coming.previewShowsProgram)
+        next.previewShowsProgram = *coming.previewShowsProgram;
+    Apply(DecideBlanking(leaving, next, status));
+}
+
+std::pair<HDCP::Source, HDCP::Source> HDCP::SourcesOnAir()
+{
     const SystemSetting& settings = *GetSystemSettings();
     const InputSettingsIF& live = *GetInputSettingsIF();
     const ResourceManager& bookings = *GetResourceManager();
-    Decide({settings.GetPreviewInput(), live.GetType(bookings.GetPreviewVXPPort())},
-           {settings.GetProgramInput(), live.GetType(bookings.GetProgramVXPPort())}, false);
+    return {{settings.GetPreviewInput(), live.GetType(bookings.GetPreviewVXPPort())},
+            {settings.GetProgramInput(), live.GetType(bookings.GetProgramVXPPort())}};
 }
 
 void HDCP::Decide(Source preview, Source program, bool take)
 {
-    FPGA& fpga = *GetFPGA();
     uint16_t status = 0;
-    if (fpga.GetHDCPStatus(&status) != eSUCCESS)
+    if (GetFPGA()->GetHDCPStatus(&status) != eSUCCESS)
         return;
+    Apply(DecideBlanking(StateOf(preview, program, take, status), status));
+}
 
+OnAirState HDCP::StateOf(Source preview, Source program, bool take, uint16_t status)
+{
     const auto encrypted = [status](Source source) {
         return HasHdcp(source.input, status) && GetInputManager()->GetInput(source.input)->IsDVI(source.type);
     };
     const SystemSetting& settings = *GetSystemSettings();
-    const OnAirState state{.mode = settings.GetOutputDisplayMode(),
-                           .previewInputEncrypted = encrypted(preview),
-                           .programInputEncrypted = encrypted(program),
-                           .take = take,
-                           .previewShowsProgram = settings.PreviewShowsProgram(),
-                           .programShowsVideo = ShowsVideo(kProgramOutput),
-                           .previewShowsVideo = fpga.PreviewMezzInstalled() && ShowsVideo(kPreviewOutput)};
+    return {.mode = settings.GetOutputDisplayMode(),
+            .previewInputEncrypted = encrypted(preview),
+            .programInputEncrypted = encrypted(program),
+            .take = take,
+            .takeKeepsPreview = settings.TakesAutomatically(),
+            .previewShowsProgram = settings.PreviewShowsProgram(),
+            .programShowsVideo = ShowsVideo(kProgramOutput),
+            .previewShowsVideo = GetFPGA()->PreviewMezzInstalled() && ShowsVideo(kPreviewOutput)};
+}
 
-    const auto decision = DecideBlanking(state, status);
+void HDCP::Apply(const std::optional<BlankingDecision>& decision)
+{
     if (!decision) {
         ErrorPrintf("Invalid output display mode in UpdateHDCP\n");
         return;
     }
-    fpga.SetHdcpBlacking(decision->previewProtected, decision->previewBlank, decision->programProtected,
-                         decision->programBlank);
+    GetFPGA()->SetHdcpBlacking(decision->previewProtected, decision->previewBlank, decision->programProtected,
+                               decision->programBlank);
 }
 
 void HDCP::CheckHDCPStatus()

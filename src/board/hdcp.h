@@ -1,11 +1,14 @@
 #pragma once
 
+#include "board/HDCPBlanking.h"
 #include "common/VideoTypes.h"
 #include "platform/VThread.h"
 #include "util/GenericMUTEX.h"
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 // Each reads the FPGA's status word, from any thread. False when that fails, and for a connector without HDCP.
 bool OutputConnected(int output);
@@ -13,8 +16,16 @@ bool OutputHDCPCompliant(int output);
 bool HDCPDetected(int input);
 bool HDCPViolation();
 
+/// What a change is about to show. What it leaves out stays as the settings have it.
+struct OnAirChange {
+    /// Until its set-up has found the input's type, a DVI connector is taken to carry DVI video.
+    std::optional<int> previewInput;
+    std::optional<bool> previewShowsProgram;
+};
+
 /// Blanks an output that would show protected video on a display that is not compliant. The handshakes and ciphers
-/// are the FPGA's. Whoever changes what an output shows calls UpdateHDCP(); a thread follows the cables once a second.
+/// are the FPGA's. Whoever changes what an output shows holds an HDCPTransition, which can blank ahead for what the
+/// change brings, and calls UpdateHDCP() when it is done; a thread follows the cables once a second.
 class HDCP {
 public:
     HDCP();
@@ -29,6 +40,10 @@ public:
     /// `take`: the preview input is about to appear on the program output of the full-screen mode.
     void UpdateHDCP(int previewInput, eInputTypes previewType, int programInput, eInputTypes programType, bool take);
 
+    /// Before a change puts a picture on an output: blanks each output for what it shows now and for what the change
+    /// brings, until the change decides again for its result.
+    void Prepare(const OnAirChange& coming);
+
 private:
     struct Source {
         int input;
@@ -38,6 +53,11 @@ private:
     void EntryPoint();
     void FollowSettings();
     void Decide(Source preview, Source program, bool take);
+
+    /// Under m_mutex.
+    static std::pair<Source, Source> SourcesOnAir();
+    static OnAirState StateOf(Source preview, Source program, bool take, uint16_t status);
+    static void Apply(const std::optional<BlankingDecision>& decision);
 
     /// Has the menu redrawn when a display's compliance or a source's protection has changed.
     void CheckHDCPStatus();
@@ -51,10 +71,11 @@ private:
 
 HDCP* GetHDCP();
 
-/// Marks a transition for a scope.
+/// Marks a transition for a scope. The second form first blanks for what the change brings.
 class HDCPTransition {
 public:
     [[nodiscard]] HDCPTransition() { GetHDCP()->SetTransInProgress(true); }
+    [[nodiscard]] explicit HDCPTransition(const OnAirChange& coming) : HDCPTransition() { GetHDCP()->Prepare(coming); }
     ~HDCPTransition() { GetHDCP()->SetTransInProgress(false); }
 
     HDCPTransition(const HDCPTransition&) = delete;

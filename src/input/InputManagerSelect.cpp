@@ -3,6 +3,7 @@
 #include "input/InputManager.h"
 
 #include "board/FPGA.h"
+#include "board/hdcp.h"
 #include "input/Input.h"
 #include "inputvideo/InputSettingsIF.h"
 #include "inputvideo/ResourceManager.h"
@@ -29,6 +30,8 @@ int InputManager::SelectInput(int input)
     if (!IsInputNumber(input))
         return eERR_OUT_OF_RANGE;
     DebugPrintf(kLogSwitching, "---------------START SELECT %d----------------\n", input);
+    // Routing puts the picture on the preview output before its set-up ends.
+    const HDCPTransition transition({.previewInput = input});
 
     SystemSetting* settings = GetSystemSettings();
     ResourceManager* resources = GetResourceManager();

@@ -124,10 +124,19 @@ int Output::GetOutputScaler(int number)
 
 int Output::SetTestPatternMode(int mode)
 {
+    // A pattern hides a protected picture, which then needs no blanking: from when the pattern stands in its place
+    // until just before the picture comes back.
     m_pSettings->SetTestPatternMode(mode);
-    m_testPatternMode = mode;
-    InputManager::UpdateHDCP(false); // a pattern hides the protected picture, so it need not be blanked
-    return ShowTestPattern();
+    if (!mode) {
+        m_testPatternMode = 0;
+        InputManager::UpdateHDCP(false);
+    }
+    const int status = GetFPGA()->SelectTestPattern(m_OutputNum, mode ? GetTestPatternType() : kNoTestPattern);
+    if (mode) {
+        m_testPatternMode = mode;
+        InputManager::UpdateHDCP(false);
+    }
+    return status;
 }
 
 int Output::SetTestPatternType(int type)

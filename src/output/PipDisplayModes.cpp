@@ -67,6 +67,7 @@ void PipManager::setupFullScreenOutputDisplayMode(eOutMode previous)
     setCommonFullScreen_MatrixDefaults();
     updateAllPips();
     RestoreLayersAfter(previous);
+    InputManager::UpdateHDCP(false);
 }
 
 void PipManager::setupMatrixOutputDisplayMode(eOutMode previous)

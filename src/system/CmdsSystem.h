@@ -4,6 +4,8 @@
 #include "common/CommandIds.h"
 #include "util/GenericMUTEX.h"
 
+enum class ePreviewSource;
+
 class InputManager;
 class OutputManager;
 
@@ -55,6 +57,7 @@ private:
     int HandleHDCP(Command* cmd);
     int HandleHDCPSTAT(Command* cmd);
     int HandleCBLEQ(Command* cmd);
+    void SwitchPreviewSource(ePreviewSource source);
     void ShowProgramOnMezzanine();
     void ShowPreviewOnMezzanine();
 

@@ -138,9 +138,10 @@ int CmdsSystem::HandleOUTMODE(Command* cmd)
         GetMenuManagerIF()->SendLockoutEvent(PanelMode::Normal);
     }
     if (mode != eOutMode::FullScreen && settings->PreviewShowsProgram()) {
-        settings->SetPreviewSource(ePreviewSource::Preview);
         if (hasMatrix)
-            ShowPreviewOnMezzanine();
+            SwitchPreviewSource(ePreviewSource::Preview);
+        else
+            settings->SetPreviewSource(ePreviewSource::Preview);
     }
     if (mode == eOutMode::Pip)
         settings->SetAutoTakeMode(false);

@@ -186,13 +186,20 @@ int CmdsSystem::HandleOSRC(Command* cmd)
     if (source == ePreviewSource::Program && !settings->IsFullScreenMode())
         return cmd->Reply(eERR_NOT_APPLICABLE);
 
-    settings->SetPreviewSource(source);
+    SwitchPreviewSource(source);
+    return cmd->Reply(eSUCCESS);
+}
+
+/// With the preview board fitted.
+void CmdsSystem::SwitchPreviewSource(ePreviewSource source)
+{
+    const HDCPTransition transition({.previewShowsProgram = source == ePreviewSource::Program});
+    GetSystemSettings()->SetPreviewSource(source);
     if (source == ePreviewSource::Program)
         ShowProgramOnMezzanine();
     else
         ShowPreviewOnMezzanine();
     InputManager::UpdateHDCP(false);
-    return cmd->Reply(eSUCCESS);
 }
 
 void CmdsSystem::ShowProgramOnMezzanine()

@@ -1,0 +1,216 @@
+// HDCP blanking on the way to a new picture: the outputs are watched through each command, at the unit's own speed.
+
+#include "support/Transcript.h"
+#include "util/Text.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <thread>
+
+using testing::Contains;
+using testing::IsEmpty;
+using testing::Not;
+
+namespace {
+
+constexpr const char* kProtected = "input 5";
+
+/// The first line of the bench's view, or kProtected when that source fills the output or stands in a window that
+/// is faded up.
+std::string Summary(const std::vector<std::string>& view)
+{
+    for (size_t line = 1; line < view.size() && view.front() == "windows"; ++line) {
+        // "layer 0 input 5 live up 640x360 at 0,0"
+        const std::vector<std::string> words = Split(view[line], ' ');
+        if (words.size() > 5 && words[2] + ' ' + words[3] == kProtected && words[5] == "up")
+            return kProtected;
+    }
+    return view.empty() ? "" : view.front();
+}
+
+/// Polls the outputs on a bench connection of its own, which it opens as soon as the simulator listens, and keeps
+/// each change of what they show. A round takes a fraction of a millisecond.
+class Watcher {
+public:
+    Watcher(const Unit& unit, std::vector<std::string> outputs)
+        : m_outputs(std::move(outputs)), m_thread([this, path = unit.HostPath("/bench.sock")] { Run(path); })
+    {
+    }
+
+    ~Watcher() { Stop(); }
+
+    /// Waits for `count` more rounds; false when they did not come.
+    bool Rounds(int count)
+    {
+        const int target = m_rounds + count;
+        return Eventually([&] { return m_rounds >= target; });
+    }
+
+    int RoundsSoFar() const { return m_rounds; }
+
+    /// By output, what it showed in turn.
+    std::map<std::string, std::vector<std::string>> Stop()
+    {
+        m_done = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_seen;
+    }
+
+private:
+    void Run(const std::string& path)
+    {
+        std::optional<Connection> bench;
+        while (!m_done && !(bench = Connection::ToPath(path)))
+            SleepRealTime(1ms);
+        for (; !m_done; ++m_rounds) {
+            for (const std::string& output : m_outputs) {
+                std::vector<std::string>& seen = m_seen[output];
+                const std::string shown = Summary(bench->AskBench("output " + output));
+                if (seen.empty() || seen.back() != shown)
+                    seen.push_back(shown);
+            }
+        }
+    }
+
+    std::vector<std::string> m_outputs;
+    std::map<std::string, std::vector<std::string>> m_seen; ///< the thread's until Stop()
+    std::atomic<int> m_rounds = 0;
+    std::atomic<bool> m_done = false;
+    std::jthread m_thread;
+};
+
+/// Input 5 sends HDCP, input 6 does not. Both displays are compliant until a test plugs a plain one.
+class HdcpOnTheWay : public testing::Test, protected Unit {
+protected:
+    HdcpOnTheWay() : Unit({.speed = 1, .bench = {"plug 5 dvi-hdcp 1280x720p @60", "plug 6 dvi 1280x720p @60"}}) {}
+
+    void SetUp() override { PowerOn(); }
+
+    /// Plugs plain displays on the outputs named, waits for the unit to follow them, and runs the line. Returns
+    /// what those outputs showed meanwhile.
+    std::map<std::string, std::vector<std::string>> Watch(const std::string& line,
+                                                          const std::vector<std::string>& plain)
+    {
+        for (const std::string& output : plain) {
+            Bench("sink " + output + " plain");
+            EXPECT_TRUE(Eventually([&] { return Summary(Bench("output " + output)) != kProtected; }));
+        }
+        Watcher watcher(*this, plain);
+        EXPECT_TRUE(watcher.Rounds(1));
+        const int before = watcher.RoundsSoFar();
+        EXPECT_EQ(StatusOf(Ask(line)), 0) << line;
+        // A command of a few tens of milliseconds is seen many times.
+        EXPECT_GT(watcher.RoundsSoFar() - before, 5) << line;
+        EXPECT_TRUE(watcher.Rounds(1));
+        return watcher.Stop();
+    }
+
+    /// Nothing of what the plain displays showed through the line was the protected source.
+    void ExpectBlankedThrough(const std::string& line, const std::vector<std::string>& plain)
+    {
+        for (const auto& [output, seen] : Watch(line, plain))
+            EXPECT_THAT(seen, Not(Contains(kProtected))) << line << " on the " << output << " output";
+    }
+
+    std::string Preview() { return Picture(*this, "preview"); }
+    std::string Program() { return Picture(*this); }
+
+    void Show(int program, int preview)
+    {
+        PutOnAir(*this, program);
+        Ok("ISEL -i " + std::to_string(preview));
+    }
+};
+
+} // namespace
+
+TEST_F(HdcpOnTheWay, ASelectionIsBlankedBeforeItReachesThePreview)
+{
+    ExpectBlankedThrough("PREVIEW -i 5", {"preview"});
+    EXPECT_EQ(Preview(), "blanked");
+
+    // A plain source comes up as soon as its selection ends.
+    ExpectBlankedThrough("ISEL -i 6", {"preview"});
+    EXPECT_EQ(Preview(), "input 6");
+    ExpectBlankedThrough("ISEL -i 5", {"preview"});
+    EXPECT_EQ(Preview(), "blanked");
+}
+
+TEST_F(HdcpOnTheWay, ATakeIsBlankedForWhatLeavesAndWhatComes)
+{
+    // Onto the protected source while the preview output repeats the program.
+    Show(6, 5);
+    Ok("OSRC -s 1");
+    ExpectBlankedThrough("TAKE", {"program"});
+    EXPECT_EQ(Program(), "blanked");
+
+    // Away from it: a manual take brings the outgoing program to the preview.
+    Bench("sink program hdcp");
+    Ok("OSRC -s 0");
+    EXPECT_EQ(Program(), "input 5");
+    ExpectBlankedThrough("TAKE", {"preview"});
+    EXPECT_EQ(Program(), "input 6");
+    EXPECT_EQ(Preview(), "blanked");
+
+    // The same with the logo coming to program.
+    Ok("TAKE");
+    Ok("ISEL -i 10");
+    ExpectBlankedThrough("TAKE", {"preview"});
+    EXPECT_EQ(Preview(), "blanked");
+}
+
+TEST_F(HdcpOnTheWay, AnAutomaticTakeLeavesAPlainPreviewAlone)
+{
+    PutOnAir(*this, 5);
+    Ok("AUTOTAKE -m 1");
+    Bench("sink preview plain");
+    ASSERT_TRUE(Eventually([&] { return Preview() == "blanked"; }));
+
+    // The selection and then the take of input 6. Once the preview shows it, it is never blanked.
+    const std::vector<std::string> seen = Watch("ISEL -i 6", {"preview"})["preview"];
+    EXPECT_EQ(Program(), "input 6");
+    ASSERT_THAT(seen, Contains("input 6"));
+    EXPECT_THAT(std::vector(std::find(seen.begin(), seen.end(), "input 6"), seen.end()), Not(Contains("blanked")));
+}
+
+TEST_F(HdcpOnTheWay, SwitchingThePreviewSourceIsBlankedFirst)
+{
+    Show(5, 6);
+    ExpectBlankedThrough("OSRC -s 1", {"preview"});
+    EXPECT_EQ(Preview(), "blanked");
+    ExpectBlankedThrough("OSRC -s 0", {"preview"});
+    EXPECT_EQ(Preview(), "input 6");
+
+    Bench("sink preview hdcp");
+    Ok("TAKE");
+    ExpectBlankedThrough("OSRC -s 1", {"preview"});
+    EXPECT_EQ(Preview(), "input 6");
+    ExpectBlankedThrough("OSRC -s 0", {"preview"});
+    EXPECT_EQ(Preview(), "blanked");
+
+    // Leaving full-screen mode switches the preview output back to the preview input too.
+    Bench("sink preview hdcp");
+    Ok("OSRC -s 1");
+    ExpectBlankedThrough("OUTMODE -m 3", {"preview"});
+    EXPECT_EQ(Preview(), "blanked");
+}
+
+TEST_F(HdcpOnTheWay, AProtectedProgramIsBlankedFromTheStart)
+{
+    PutOnAir(*this, 5);
+    Ok("SAVE");
+    Bench("sink program plain");
+    PowerCut();
+
+    Watcher watcher(*this, {"program"});
+    Launch();
+    WaitUntilReady();
+    ASSERT_TRUE(watcher.Rounds(5));
+    const std::vector<std::string> seen = watcher.Stop()["program"];
+    EXPECT_THAT(seen, Not(Contains(kProtected)));
+    EXPECT_EQ(seen.back(), "blanked");
+}
