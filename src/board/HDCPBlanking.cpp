@@ -55,14 +55,19 @@ std::optional<BlankingDecision> DecideBlanking(const OnAirState& state, uint16_t
                             .programBlank = onProgram && !programSafe};
 }
 
+BlankingDecision Either(const BlankingDecision& one, const BlankingDecision& other)
+{
+    return {.previewProtected = one.previewProtected || other.previewProtected,
+            .previewBlank = one.previewBlank || other.previewBlank,
+            .programProtected = one.programProtected || other.programProtected,
+            .programBlank = one.programBlank || other.programBlank};
+}
+
 std::optional<BlankingDecision> DecideBlanking(const OnAirState& leaving, const OnAirState& coming, uint16_t hdcpStatus)
 {
     const auto before = DecideBlanking(leaving, hdcpStatus);
     const auto after = DecideBlanking(coming, hdcpStatus);
     if (!before || !after)
         return std::nullopt;
-    return BlankingDecision{.previewProtected = before->previewProtected || after->previewProtected,
-                            .previewBlank = before->previewBlank || after->previewBlank,
-                            .programProtected = before->programProtected || after->programProtected,
-                            .programBlank = before->programBlank || after->programBlank};
+    return Either(*before, *after);
 }

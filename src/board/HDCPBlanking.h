@@ -30,6 +30,9 @@ struct BlankingDecision {
     bool programBlank = false;
 };
 
+/// Blanks and marks what either blanks and marks.
+BlankingDecision Either(const BlankingDecision& one, const BlankingDecision& other);
+
 /// `hdcpStatus` is the FPGA's status word. Nothing for a display mode that does not exist.
 std::optional<BlankingDecision> DecideBlanking(const OnAirState& state, uint16_t hdcpStatus);
 

@@ -126,9 +126,12 @@ void HDCP::Prepare(const OnAirChange& coming)
     OnAirState next = leaving;
     if (coming.previewInput)
         next.previewInputEncrypted = HasHdcp(*coming.previewInput, status);
+    if (coming.programInput)
+        next.programInputEncrypted = HasHdcp(*coming.programInput, status);
     if (coming.previewShowsProgram)
         next.previewShowsProgram = *coming.previewShowsProgram;
-    Apply(DecideBlanking(leaving, next, status));
+    if (const auto decision = DecideBlanking(leaving, next, status))
+        Apply(Either(*decision, m_inForce));
 }
 
 std::pair<HDCP::Source, HDCP::Source> HDCP::SourcesOnAir()
@@ -170,6 +173,7 @@ void HDCP::Apply(const std::optional<BlankingDecision>& decision)
         ErrorPrintf("Invalid output display mode in UpdateHDCP\n");
         return;
     }
+    m_inForce = *decision;
     GetFPGA()->SetHdcpBlacking(decision->previewProtected, decision->previewBlank, decision->programProtected,
                                decision->programBlank);
 }

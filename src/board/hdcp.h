@@ -20,6 +20,7 @@ bool HDCPViolation();
 struct OnAirChange {
     /// Until its set-up has found the input's type, a DVI connector is taken to carry DVI video.
     std::optional<int> previewInput;
+    std::optional<int> programInput;
     std::optional<bool> previewShowsProgram;
 };
 
@@ -41,7 +42,8 @@ public:
     void UpdateHDCP(int previewInput, eInputTypes previewType, int programInput, eInputTypes programType, bool take);
 
     /// Before a change puts a picture on an output: blanks each output for what it shows now and for what the change
-    /// brings, until the change decides again for its result.
+    /// brings, until the change decides again for its result. It lifts no blanking, so a change within another one
+    /// keeps what the outer one decided.
     void Prepare(const OnAirChange& coming);
 
 private:
@@ -57,7 +59,7 @@ private:
     /// Under m_mutex.
     static std::pair<Source, Source> SourcesOnAir();
     static OnAirState StateOf(Source preview, Source program, bool take, uint16_t status);
-    static void Apply(const std::optional<BlankingDecision>& decision);
+    void Apply(const std::optional<BlankingDecision>& decision);
 
     /// Has the menu redrawn when a display's compliance or a source's protection has changed.
     void CheckHDCPStatus();
@@ -65,6 +67,7 @@ private:
     std::atomic<bool> m_initializationComplete = false;
     GenericMUTEX m_mutex{"HDCP"};
     int m_transitionsInProgress = 0; ///< under m_mutex
+    BlankingDecision m_inForce;      ///< under m_mutex: the last one written
     uint16_t m_lastSeenStatus = 0;   ///< the thread's own
     VThread m_thread;
 };

@@ -4,6 +4,7 @@
 
 #include "board/EDID.h"
 #include "board/FPGA.h"
+#include "board/hdcp.h"
 #include "cmd/Command.h"
 #include "input/InputCommandHandler.h"
 #include "input/InputConfigFile.h"
@@ -190,9 +191,20 @@ int Input::UpdateInputVideoType(eDest_tag dest)
         if (const int status = CreateInputVideo(dest); status < 0)
             return status;
     }
-    if (IsMainDest(dest) && GetInputSettingsIF()->GetInputVideoType(dest) != m_InputVideoType)
-        return m_pInputVideo->Route(dest, true);
-    return eSUCCESS;
+    if (!IsMainDest(dest) || GetInputSettingsIF()->GetInputVideoType(dest) == m_InputVideoType)
+        return eSUCCESS;
+
+    // The new route may bring up the DVI picture, and with it the source's protection.
+    if (IsDVI(GetDestType(dest))) {
+        const ResourceManager* resources = GetResourceManager();
+        OnAirChange coming;
+        if (dest == resources->GetPreviewVXPPort())
+            coming.previewInput = m_InputNum;
+        if (dest == resources->GetProgramVXPPort())
+            coming.programInput = m_InputNum;
+        GetHDCP()->Prepare(coming);
+    }
+    return m_pInputVideo->Route(dest, true);
 }
 
 int Input::SetType(eInputTypes type, eDest_tag dest)

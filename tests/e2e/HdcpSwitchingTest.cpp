@@ -214,3 +214,16 @@ TEST_F(HdcpOnTheWay, AProtectedProgramIsBlankedFromTheStart)
     EXPECT_THAT(seen, Not(Contains(kProtected)));
     EXPECT_EQ(seen.back(), "blanked");
 }
+
+TEST_F(HdcpOnTheWay, ASourceRoutedAnewForItsTypeIsBlankedFirst)
+{
+    PutOnAir(*this, 5);
+    Ok("AUTOACQ -m 0"); // or the monitor would find the DVI signal by itself
+    Bench("sink program plain");
+
+    // As an analog source the input shows nothing, and needs no blanking.
+    Ok("ITYPE -i 5 -t 1");
+    ASSERT_TRUE(Eventually([&] { return Program() == "black"; }));
+    ExpectBlankedThrough("ITYPE -i 5 -t 5", {"program"});
+    EXPECT_EQ(Program(), "blanked");
+}
