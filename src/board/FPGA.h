@@ -57,6 +57,10 @@ public:
     int SetMXRUnitType();
     void SetSystemName();
 
+    /// What the unit type will be once start-up has set it, for the settings that are loaded before: the large family
+    /// when it cannot be read. Changes no flag.
+    bool ReadsAsLargeUnit();
+
     int SetPreviewMezzInstalled();
     int SetBoardType(); ///< returns the type that it read
 

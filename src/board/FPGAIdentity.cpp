@@ -35,6 +35,13 @@ int FPGA::SetMXRUnitType()
     return status;
 }
 
+bool FPGA::ReadsAsLargeUnit()
+{
+    bool large = m_largeUnit;
+    ReadFlag(kUnitType, kLargeUnit, &large);
+    return large;
+}
+
 int FPGA::SetPreviewMezzInstalled()
 {
     bool present = false;

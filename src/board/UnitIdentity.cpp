@@ -14,6 +14,10 @@ bool IsMXR_30X()
 
 int LastDviInput()
 {
-    constexpr int kLastDviInputOfSmallUnit = 6;
     return IsMXR_30X() ? kLastDviInputOfSmallUnit : kLastDviInput;
+}
+
+bool UnitHasInput(int input)
+{
+    return UnitFamilyHasInput(input, !IsMXR_30X());
 }

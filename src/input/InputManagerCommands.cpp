@@ -78,12 +78,10 @@ int InputManager::ForwardToInput(Command* cmd)
     }
 
     int input = 0;
-    const bool named = cmd->GetInt('i', input, kFirstInput, kSdiInput);
+    const bool named = cmd->GetInt('i', input, kFirstInput, kSdiInput) && UnitHasInput(input);
     if (cmd->GetCommand() == eCMD_IAVAIL)
         return named ? GetInput(input)->ProcessCmd(cmd) : cmd->Reply(eERR_FAILED);
-
-    const bool fitted = !IsDviInput(input) || input <= LastDviInput();
-    return named && fitted ? GetInput(input)->ProcessCmd(cmd) : cmd->Reply(eERR_OUT_OF_RANGE);
+    return named ? GetInput(input)->ProcessCmd(cmd) : cmd->Reply(eERR_OUT_OF_RANGE);
 }
 
 int InputManager::HandleISEL(Command* cmd)
@@ -94,7 +92,7 @@ int InputManager::HandleISEL(Command* cmd)
         return cmd->Reply(eSUCCESS, " -i%d", settings->GetProgramInput());
 
     int input = 0;
-    if (!cmd->GetInt('i', input, kFirstInput, kInputCount) || !settings->IsFullScreenMode())
+    if (!cmd->GetInt('i', input, kFirstInput, kInputCount) || !UnitHasInput(input) || !settings->IsFullScreenMode())
         return cmd->Reply(eERR_FAILED);
     if (input == settings->GetPreviewInput() && !cmd->OptionPresent('f'))
         return cmd->Reply(eERR_NOT_APPLICABLE);
@@ -124,7 +122,7 @@ int InputManager::HandlePREVIEW(Command* cmd)
     }
 
     int input = 0;
-    if (!cmd->GetInt('i', input, kFirstInput, kInputCount) || !settings->IsFullScreenMode())
+    if (!cmd->GetInt('i', input, kFirstInput, kInputCount) || !UnitHasInput(input) || !settings->IsFullScreenMode())
         return cmd->Reply(eERR_FAILED);
 
     ChooseConfiguration(*cmd, *GetInput(input));
@@ -191,7 +189,8 @@ int InputManager::HandleISTAT(Command* cmd)
 {
     int input = 0;
     int program = 0;
-    if (!cmd->IsQuery() || !cmd->GetInt('i', input, kFirstInput, kInputCount) || !cmd->GetInt('p', program, 0, 1))
+    if (!cmd->IsQuery() || !cmd->GetInt('i', input, kFirstInput, kInputCount) || !UnitHasInput(input) ||
+        !cmd->GetInt('p', program, 0, 1))
         return cmd->Reply(eERR_FAILED);
 
     std::string type;
@@ -214,7 +213,7 @@ int InputManager::HandleIDVISTAT(Command* cmd)
 int InputManager::HandleIAUTOACQ(Command* cmd)
 {
     int input = 0;
-    if (!cmd->GetInt('i', input, kFirstInput, kSdiInput))
+    if (!cmd->GetInt('i', input, kFirstInput, kSdiInput) || !UnitHasInput(input))
         return cmd->Reply(eERR_CMD_PARAM_ERROR);
 
     if (cmd->IsQuery()) {

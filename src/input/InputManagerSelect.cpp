@@ -3,6 +3,7 @@
 #include "input/InputManager.h"
 
 #include "board/FPGA.h"
+#include "board/UnitIdentity.h"
 #include "board/hdcp.h"
 #include "input/Input.h"
 #include "inputvideo/InputSettingsIF.h"
@@ -27,7 +28,7 @@ int AcquireAndTrace(Input& input, eDest_tag dest, const char* failure)
 
 int InputManager::SelectInput(int input)
 {
-    if (!IsInputNumber(input))
+    if (!UnitHasInput(input))
         return eERR_OUT_OF_RANGE;
     DebugPrintf(kLogSwitching, "---------------START SELECT %d----------------\n", input);
     // Routing puts the picture on the preview output before its set-up ends.
@@ -77,7 +78,7 @@ int InputManager::SelectMatrixModeInput(ePipSelect pip, int input)
 int InputManager::SelectWindowInput(eOutMode mode, ePipSelect pip, int input)
 {
     const PIP* window = getPipManager()->getPip(pip);
-    if (!window || !IsInputNumber(input))
+    if (!window || !UnitHasInput(input))
         return eERR_OUT_OF_RANGE;
     DebugPrintf(kLogSwitching, "---------------START %sPIP %d SOURCE SELECT %d----------------\n",
                 mode == eOutMode::Matrix ? "Matrix " : "", ToInt(pip), input);

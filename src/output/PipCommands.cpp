@@ -69,7 +69,7 @@ int PipManager::handlePIPISEL(Command* cmd)
     }
 
     int input = 0;
-    if (!cmd->GetInt('i', input, kFirstInput, kInputCount))
+    if (!cmd->GetInt('i', input, kFirstInput, kInputCount) || !UnitHasInput(input))
         return cmd->Reply(eERR_FAILED);
 
     const SystemSetting* settings = GetSystemSettings();
@@ -250,7 +250,7 @@ int PipManager::handlePIPREC(Command* cmd)
 
     const int config = ChooseConfig(*cmd, *pip);
     const int source = m_configs->getPipSource(config);
-    const bool missing = source > LastDviInput() && source <= kLastDviInput; // saved on a larger unit
+    const bool missing = !UnitHasInput(source); // saved on a larger unit
 
     PIP& target = window(*pip);
     // As a selection for one window does, this ends a logo pended for both: one window cannot show it alone.

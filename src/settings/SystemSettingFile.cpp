@@ -3,6 +3,7 @@
 #include "settings/SystemSetting.h"
 
 #include "board/FPGA.h"
+#include "board/UnitIdentity.h"
 #include "common/SysErrors.h"
 #include "settings/SystemLimits.h"
 #include "settings/xml_util.h"
@@ -58,11 +59,12 @@ Names Numbered(const char* element, const char* array, int number)
 }
 
 template <typename T>
-Field Integer(const Names& names, std::atomic<T>& value, std::type_identity_t<T> initial, int min, int max)
+Field Integer(const Names& names, std::atomic<T>& value, std::type_identity_t<T> initial, int min, int max,
+              std::function<bool(int)> allowed = nullptr)
 {
-    const auto parse = [&value, min, max](const std::string& text) {
+    const auto parse = [&value, min, max, allowed](const std::string& text) {
         int number = 0;
-        if (!from_string(number, text, std::dec) || number < min || number > max)
+        if (!from_string(number, text, std::dec) || number < min || number > max || (allowed && !allowed(number)))
             return false;
         value = static_cast<T>(number);
         return true;
@@ -134,6 +136,15 @@ Field Address(const Names& names, Guarded<std::string>& value, const char* initi
     return {names.element, names.label, [&value, initial] { value.Set(initial); }, parse, text, text};
 }
 
+/// For a setting of an input or a board that this unit lacks, as a larger unit may have saved it: only the default
+/// loads, and any other value is warned of.
+template <typename T>
+Field OnlyDefault(const Names& names, std::atomic<T>& value, std::type_identity_t<T> initial)
+{
+    const int number = static_cast<int>(initial);
+    return Integer(names, value, initial, number, number);
+}
+
 /// For a setting that this unit offers no choice in: whatever the file says, it has its default.
 Field Fixed(Field field)
 {
@@ -164,6 +175,9 @@ void LoadField(const ticpp::Element& root, const Field& field)
 std::vector<Field> SystemSetting::Fields()
 {
     const bool mezzanine = GetFPGA()->PreviewMezzInstalled();
+    // The file is loaded before start-up has taken the unit type from the board.
+    const bool large = GetFPGA()->ReadsAsLargeUnit();
+    const auto fitted = [large](int input) { return UnitFamilyHasInput(input, large); };
 
     std::vector<Field> fields = {
         Address(Plain("IPAddress"), m_IPAddress, "192.168.0.1"),
@@ -180,15 +194,15 @@ std::vector<Field> SystemSetting::Fields()
         Choice(Plain("LockoutMode"), m_LockoutMode, eLockoutMode::Unlocked, eLockoutMode::Unlocked,
                eLockoutMode::Executive),
         Switch(Plain("DHCPMode"), m_DHCPMode, false),
-        Integer(Plain("ProgramInput"), m_ProgramInput, kFirstInput, kFirstInput, kInputCount),
-        Integer(Plain("PreviewInput"), m_PreviewInput, kFirstInput, kFirstInput, kInputCount),
+        Integer(Plain("ProgramInput"), m_ProgramInput, kFirstInput, kFirstInput, kInputCount, fitted),
+        Integer(Plain("PreviewInput"), m_PreviewInput, kFirstInput, kFirstInput, kInputCount, fitted),
         Integer(Plain("Baud"), m_Baud, 0, kBaudLimits),
         Integer(Plain("Parity"), m_Parity, 0, kParityLimits),
         Integer(Plain("HandShaking"), m_HandShaking, 0, kHandShakingLimits),
         Switch({"BlackMode", ""}, m_BlackMode, false),
         Choice(Plain("Background"), m_Background, eBackground::Black, eBackground::Black, eBackground::Custom),
         Choice({"BackgroundPvw", "m_PvwBackground"}, m_PvwBackground, eBackground::Black, eBackground::Black,
-               eBackground::Custom),
+               mezzanine ? eBackground::Custom : eBackground::Black),
         Integer(Plain("BackgroundRed"), m_BackgroundRed, 0, kBackgroundColorLimits),
         Integer(Plain("BackgroundGreen"), m_BackgroundGreen, 0, kBackgroundColorLimits),
         Integer(Plain("BackgroundBlue"), m_BackgroundBlue, 75, kBackgroundColorLimits),
@@ -196,6 +210,7 @@ std::vector<Field> SystemSetting::Fields()
     };
     const auto add = [&fields](Field field) { fields.push_back(std::move(field)); };
 
+    // Every model keeps an association for each of inputs 1-9, so that a file serves larger units too.
     for (int n = kFirstInput; n <= kInputCount; ++n)
         add(Integer(Numbered("InputMap%d", "m_InputMapNum", n), m_InputMapNum[n - 1], n, 1, kInputConfigCount));
 
@@ -205,14 +220,22 @@ std::vector<Field> SystemSetting::Fields()
                eAdjustSelect::Preview, eAdjustSelect::Program);
     add(mezzanine ? adjustSelect : Fixed(adjustSelect));
     add(Choice(Plain("PreviewSource"), m_PreviewSource, ePreviewSource::Preview, ePreviewSource::Preview,
-               ePreviewSource::Program));
+               mezzanine ? ePreviewSource::Program : ePreviewSource::Preview));
 
-    for (int n = kFirstDviInput; n <= kLastDviInput; ++n)
-        add(YesNo(Numbered("HDCPMode%d", "m_HDCPInputMode", n), m_HDCPInputMode[n - 1], false));
-    for (const int n : {kProgramOutput, kPreviewOutput})
-        add(YesNo(Numbered("HDCPOutputMode%d", "m_HDCPOutputMode", n), m_HDCPOutputMode[n - 1], false));
-    for (int n = kFirstDviInput; n <= kLastDviInput; ++n)
-        add(Integer(Numbered("CblEq%d", "m_CblEq", n), m_CblEq[n - 1], 12, kCableEqLimits));
+    for (int n = kFirstDviInput; n <= kLastDviInput; ++n) {
+        const Names names = Numbered("HDCPMode%d", "m_HDCPInputMode", n);
+        add(fitted(n) ? YesNo(names, m_HDCPInputMode[n - 1], false)
+                      : OnlyDefault(names, m_HDCPInputMode[n - 1], false));
+    }
+    for (const int n : {kProgramOutput, kPreviewOutput}) {
+        const Names names = Numbered("HDCPOutputMode%d", "m_HDCPOutputMode", n);
+        const bool exists = n == kProgramOutput || mezzanine;
+        add(exists ? YesNo(names, m_HDCPOutputMode[n - 1], false) : OnlyDefault(names, m_HDCPOutputMode[n - 1], false));
+    }
+    for (int n = kFirstDviInput; n <= kLastDviInput; ++n) {
+        const Names names = Numbered("CblEq%d", "m_CblEq", n);
+        add(fitted(n) ? Integer(names, m_CblEq[n - 1], 12, kCableEqLimits) : OnlyDefault(names, m_CblEq[n - 1], 12));
+    }
 
     add(Integer(Plain("UnitID"), m_UnitID, 25, kUnitIdLimits));
     add(Choice(Plain("OrvaneMode"), m_OrvaneMode, eMode::Off, eMode::Off, eMode::On));

@@ -117,6 +117,9 @@ int CmdsSystem::HandleBACKGND(Command* cmd)
     if (!value || (*value == ToInt(eBackground::Logo) && !offersLogo))
         return cmd->Reply(eERR_CMD_PARAM_ERROR);
 
+    if (!program && !GetFPGA()->PreviewMezzInstalled())
+        return cmd->Reply(eSUCCESS); // as OSRC: nothing is kept for a preview output that the unit lacks
+
     const auto background = static_cast<eBackground>(*value);
     if (program) {
         settings->SetPgmBackground(background);
@@ -243,6 +246,9 @@ int CmdsSystem::HandleHDCP(Command* cmd)
     const std::optional<int> on = kOnOffOption.Read(cmd);
     if (!on)
         return cmd->Reply(eERR_CMD_PARAM_ERROR);
+    if (!target.IsInput() && target.number > eProgramAnalog && !GetFPGA()->PreviewMezzInstalled())
+        return cmd->Reply(eSUCCESS); // as OSRC: nothing is kept for a preview output that the unit lacks
+
     int status = eSUCCESS;
     if (target.IsInput()) {
         settings->SetHDCPInputMode(target.number, *on);

@@ -163,9 +163,20 @@ TEST_F(Pip, ASavedLayoutIsRecalledAfterARestart)
 
 TEST_F(SmallPip, ARecalledSourceThatTheUnitLacksIsLeftOut)
 {
-    for (const char* line : {"OUTMODE -m 2", "PIPISEL -p 1 -i 8", "TAKE", "PIPSAV -p 1 -f 2", "PIPREC -p 2 -f 2"})
+    // As a larger unit saves a window that shows input 8.
+    const std::string file = "/var/mxr/xml/pip/PipSettings2.xml";
+    for (const char* line : {"PIPSAV -p 1 -f 2", "SAVE"})
+        Ok(line);
+    PowerCut();
+    std::string text = FileText(file);
+    const size_t source = text.find("<InputSource>") + std::string("<InputSource>").size();
+    PutFile(file, text.replace(source, text.find('<', source) - source, "8"));
+    PowerOn();
+
+    for (const char* line : {"OUTMODE -m 2", "PIPREC -p 2 -f 2"})
         Ok(line);
     EXPECT_EQ(Ok("PIPISEL -p 2 -?"), "PIPISEL -p2 -i5 -e 0\n");
+    EXPECT_EQ(Status("PIPISEL -p 1 -i 8"), -9999);
 }
 
 TEST_F(SmallPip, ARecalledSourceThatTheUnitLacksKeepsTheWindowBesideTheLogo)

@@ -164,6 +164,45 @@ TEST_F(SettingsFiles, TheUnitRunsWithoutAnyOfThemOrTheirFactoryCopies)
     EXPECT_EQ(Status("SAVE"), eERR_FAILED);
 }
 
+TEST(ModelSettings, ASmallerModelLoadsOnlyWhatItHas)
+{
+    Unit large({.model = 502, .bench = {"plug 7 dvi 1280x720p @60", "plug 8 dvi 1280x720p @60"}});
+    large.PowerOn();
+    for (const char* line :
+         {"PREVIEW -i 8 -t", "PREVIEW -i 7", "OSRC -s 1", "BACKGND -o 3 -b 2", "HDCP -o 3 -m 1", "SAVE"})
+        large.Ok(line);
+    const std::string saved = large.FileText(kSystemFile);
+
+    for (const int model : {301, 501}) {
+        Unit unit({.model = model});
+        unit.PowerOn();
+        unit.PowerCut();
+        unit.PutFile(kSystemFile, saved);
+        unit.PowerOn();
+
+        const bool small = model == 301;
+        EXPECT_EQ(Field(unit.Ok("PROGRAM -?"), "-i"), small ? "1" : "8") << model;
+        // Without the preview board, full-screen mode starts with the program on both sides.
+        EXPECT_EQ(Field(unit.Ok("PREVIEW -?"), "-i"), small ? "1" : "8") << model;
+        const std::string log = unit.Ok("LDMP -l 2");
+        for (const char* warning : {"ProgramInput \"8\" is not valid, keeping 1", "PreviewInput \"7\" is not valid"})
+            EXPECT_EQ(log.find(warning) != std::string::npos, small) << log;
+        EXPECT_THAT(log, HasSubstr("PreviewSource \"1\" is not valid, keeping 0"));
+
+        // What needs the preview board reports its default, and a setting of it stores nothing.
+        ExpectReplies(unit, {
+                                {"OSRC -?", "OSRC -s 0 --min 0 --max 1 -e 0"},
+                                {"OSRC -s 0", "OSRC -e 0"},
+                                {"BACKGND -o 3 -b 4", "BACKGND -e 0"},
+                                {"BACKGND -o 4 -?", "BACKGND -o 4 -b 1 --min 1 --max 4 -e 0"},
+                                {"HDCP -o 3 -m 1", "HDCP -e 0"},
+                                {"HDCP -o 3 -?", "HDCP -o 3 -m 0 --min 0 --max 1 -e 0"},
+                            });
+        unit.Ok("SAVE");
+        EXPECT_THAT(unit.FileText(kSystemFile), HasSubstr("<PreviewSource>0</PreviewSource>"));
+    }
+}
+
 size_t CountFormats(Unit& unit, int output)
 {
     return Split(unit.Ok(StringPrintf("ORES -o %d --list", output)), '\n').size() - 1; // less the status line

@@ -149,7 +149,31 @@ TEST_P(SwitcherModel, OnlyTheLargeModelsHaveInputs7And8)
     EXPECT_EQ(Ask("IDVISTAT -?"), large ? "IDVISTAT -i 4 -e 0\n" : "IDVISTAT -i 2 -e 0\n");
     EXPECT_EQ(Status("IBRT -i 7 -?"), large ? 0 : -9994);
     EXPECT_EQ(Status("IBRT -i 9 -?"), 0);
-    EXPECT_EQ(Status("IAVAIL -i 8 -?"), 0);
+
+    // The small model refuses each with the command's own code for an input out of range.
+    const std::pair<const char*, int> refused[] = {
+        {"IAVAIL -i 8 -?", -9999},
+        {"ISTAT -i 7 -p 1 -?", -9999},
+        {"IAUTOACQ -i 8 -?", -8999},
+        {"IAUTOACQ -i 7 -m 0", -8999},
+    };
+    for (const auto& [line, status] : refused)
+        EXPECT_EQ(Status(line), large ? 0 : status) << line;
+
+    // Input 7 has no source, so a large unit selects it as a flat frame and answers -9999 too.
+    EXPECT_EQ(Status("ISEL -i 7"), -9999);
+    EXPECT_EQ(Field(Ok("PREVIEW -?"), "-i"), large ? "7" : "1");
+    EXPECT_EQ(Status("PREVIEW -i 8 -t"), -9999);
+    EXPECT_EQ(Field(Ok("PROGRAM -?"), "-i"), large ? "8" : "1");
+    EXPECT_EQ(Program(), large ? "background" : "input 1");
+
+    Ok("OUTMODE -m 2");
+    const std::string pended = Ask("PIPISEL -p 2 -?");
+    EXPECT_EQ(Status("PIPISEL -p 0 -i 7"), large ? 0 : -9999);
+    EXPECT_EQ(Ask("PIPISEL -p 2 -?"), large ? "PIPISEL -p2 -i7 -e 0\n" : pended);
+    Ok("TAKE");
+    const std::vector<std::string> windows = Bench("output program");
+    EXPECT_EQ(testing::Value(windows, Contains(HasSubstr(" input 7 "))), large) << testing::PrintToString(windows);
 }
 
 TEST_F(Switcher, RefusedCommandsChangeNothing)

@@ -33,6 +33,24 @@ protected:
     SystemSettingsWithoutPreview() : SystemSettings(sim::Model::Mxr501) {}
 };
 
+/// Values that a 502 saves, and which name an input or the preview board that a smaller model lacks.
+struct LargeUnitValue {
+    const char* element;
+    const char* text;
+    bool needsInputs7And8; ///< else it needs the preview board
+};
+
+constexpr LargeUnitValue kLargeUnitValues[] = {
+    {"ProgramInput", "7", true},     {"PreviewInput", "8", true},   {"HDCPMode8", "1", true},
+    {"CblEq7", "3", true},           {"PreviewSource", "1", false}, {"BackgroundPvw", "4", false},
+    {"HDCPOutputMode3", "1", false},
+};
+
+class ModelSettings : public SystemSettings, public testing::WithParamInterface<sim::Model> {
+protected:
+    ModelSettings() : SystemSettings(GetParam()) {}
+};
+
 } // namespace
 
 TEST_F(SystemSettings, AnUnusableFileGivesTheFactoryValues)
@@ -103,6 +121,23 @@ TEST_F(SystemSettingsWithoutPreview, WhatNeedsThePreviewBoardIsNotLoaded)
     const SystemSetting settings;
     EXPECT_EQ(settings.GetAdjustSelect(), eAdjustSelect::Program);
     EXPECT_TRUE(settings.IsFullScreenMode());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ModelSettings, testing::Values(sim::Model::Mxr301, sim::Model::Mxr501, sim::Model::Mxr502),
+                         [](const auto& info) { return std::to_string(static_cast<int>(info.param)); });
+
+TEST_P(ModelSettings, WhatTheModelLacksKeepsItsDefault)
+{
+    const std::string factory = Resaved(Tag("SystemSettings", ""));
+    for (const auto& [element, text, needsInputs7And8] : kLargeUnitValues) {
+        const bool loads = needsInputs7And8 ? GetParam() != sim::Model::Mxr301 : GetParam() == sim::Model::Mxr502;
+        const std::string saved = Resaved(Tag("SystemSettings", Tag(element, text)));
+        if (loads) {
+            EXPECT_THAT(saved, HasSubstr(Tag(element, text))) << element;
+        } else {
+            EXPECT_EQ(saved, factory) << element;
+        }
+    }
 }
 
 TEST_F(SystemSettings, TheDumpNamesTheMembers)
