@@ -42,6 +42,8 @@ public:
     /// The part of the firmware that holds its header.
     static constexpr uint32_t kFirmwareHeadSize = 0x10000;
     static constexpr uint32_t kFlashBlockSize = 32;
+    /// The flash block that holds the firmware's date.
+    static constexpr uint32_t kFirmwareDateBlock = 0x20;
 
     VXPDriver(FPGA& fpga, int& status, bool mezz);
 
@@ -133,7 +135,7 @@ public:
     /// Sets the flash driver up for a range, which it erases for programming. `type` is 5 or 7.
     int SetISPMode(uint32_t start, uint32_t end, tag_eISPMode mode, uint16_t type);
 
-    /// The image must be whole flash blocks, and no shorter than its head.
+    /// The image must be whole flash blocks, and no shorter than its head. Writes the block with the date last.
     int LoadFirmwareToFlash(std::span<const uint8_t> image);
     int VerifyFirmwareInFlash(std::span<const uint8_t> image);
 
@@ -160,6 +162,8 @@ private:
     int Fade(int layer, FadeDirection direction, uint16_t time);
 
     int WriteFlashBlocks(std::span<const uint8_t> image, uint32_t& address, uint32_t end);
+    /// Sets up the write of a part of the first 64 KB, and writes it.
+    int WriteHeadPart(std::span<const uint8_t> image, uint32_t address, uint32_t end);
 
     GSPI m_gspi;
     FPGA& m_fpga;

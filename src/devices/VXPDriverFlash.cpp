@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace vxp;
 
@@ -22,6 +23,9 @@ constexpr uint16_t kAlternativeType = 7;
 constexpr int kEraseTimeoutMs = 12'000;
 constexpr int kReadSetupTimeoutMs = 50;
 constexpr int kFlashWriteTimeoutMs = 2000;
+
+/// What an erased flash reads, and what a write leaves as it is.
+constexpr uint8_t kErasedByte = 0xFF;
 
 /// The commands for the SRAM, and the reply to a read, begin with two words of address.
 constexpr size_t kAddressWords = 2;
@@ -178,15 +182,24 @@ int VXPDriver::LoadFirmwareToFlash(std::span<const uint8_t> image)
         return status;
     }
 
-    // The first 64 KB hold the date, so they go last: an interrupted load must not look valid.
-    address = 0;
-    status = SetISPMode(address, kFirmwareHeadSize, tag_eISPMode::Program, kFirmwareType);
+    // The first 64 KB hold the date, so they go last, and the block with the date goes last of all: an interrupted
+    // load must not look valid. That block is left erased in the header's pass, and written on its own after it.
+    std::vector<uint8_t> head(image.begin(), image.begin() + kFirmwareHeadSize);
+    std::fill_n(head.begin() + kFirmwareDateBlock, kFlashBlockSize, kErasedByte);
+    status = WriteHeadPart(head, 0, kFirmwareHeadSize);
+    return status < 0 ? status : WriteHeadPart(image, kFirmwareDateBlock, kFirmwareDateBlock + kFlashBlockSize);
+}
+
+int VXPDriver::WriteHeadPart(std::span<const uint8_t> image, uint32_t address, uint32_t end)
+{
+    int status = SetISPMode(address, end, tag_eISPMode::Program, kFirmwareType);
     if (status < 0) {
         DebugPrintf("Init Flash Driver (set ISP Mode)\r\n");
         return status;
     }
-    printf("VXP: Loading firmware header...\r\n");
-    status = WriteFlashBlocks(image, address, kFirmwareHeadSize);
+    if (address == 0)
+        printf("VXP: Loading firmware header...\r\n");
+    status = WriteFlashBlocks(image, address, end);
     if (status < 0)
         DebugPrintf("Load header error! Addr: 0x%08X - 0x%08X\r\n", address, address + kFlashBlockSize);
     return status;

@@ -258,6 +258,7 @@ TEST_F(Processor, NewFirmwareIsLoadedHeadLastAndThenRuns)
     EXPECT_EQ(setups, (Frames{{0x3802, 0x80, 0, 0x3300, 0},
                               {0x5502, 0x100, 5, 0, 1, 0x400, 0},
                               {0x5502, 0x100, 5, 0, 0, 0, 1},
+                              {0x5502, 0x100, 5, 0x20, 0, 0x20, 0},
                               {0x5502, 0x200, 5, 0, 0, 0x400, 1}}));
     EXPECT_TRUE(FileText("/bench/vxp-main.flash").starts_with(FileText(kFirmware)));
     EXPECT_EQ(Date(), kNewDate);

@@ -3,7 +3,9 @@
 #include "common/SysErrors.h"
 #include "support/Transcript.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/mman.h>
 
 using testing::Contains;
 using testing::HasSubstr;
@@ -48,6 +50,87 @@ TEST_F(VideoChips, NewFirmwareIsLoadedIntoBothProcessorsOnce)
     const size_t before = Output().size();
     PowerCycle();
     EXPECT_THAT(Output().substr(before), Not(HasSubstr("Load to Flash")));
+}
+
+/// Sees a processor's flash from outside the unit while the unit writes it.
+class FlashView {
+public:
+    explicit FlashView(const std::string& hostPath)
+    {
+        const Descriptor file(open(hostPath.c_str(), O_RDONLY | O_CLOEXEC));
+        m_size = static_cast<size_t>(lseek(file.Get(), 0, SEEK_END));
+        m_bytes = static_cast<const char*>(mmap(nullptr, m_size, PROT_READ, MAP_SHARED, file.Get(), 0));
+        if (m_bytes == MAP_FAILED)
+            throw std::runtime_error("cannot map " + hostPath);
+    }
+    ~FlashView() { munmap(const_cast<char*>(m_bytes), m_size); }
+    FlashView(const FlashView&) = delete;
+    FlashView& operator=(const FlashView&) = delete;
+
+    std::string_view Bytes(size_t first, size_t count) const { return {m_bytes + first, count}; }
+
+    /// Watches without pausing, so that the cut follows the block within an exchange or two.
+    bool WaitUntilHolds(std::string_view image, size_t block) const
+    {
+        const RealClock::time_point deadline = RealClock::now() + kPatience;
+        while (Bytes(block, 32) != image.substr(block, 32)) {
+            if (RealClock::now() > deadline)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    const char* m_bytes = nullptr;
+    size_t m_size = 0;
+};
+
+TEST_F(VideoChips, ALoadCutShortNeverCarriesTheDateOfTheFileAndIsDoneAgain)
+{
+    constexpr size_t kDate = 42;
+    constexpr size_t kDateSize = 5;
+    const std::string factory = FileText(kFirmware);
+
+    // A slower unit leaves time to cut in each stretch of the load.
+    Config().speed = 10;
+    // The first block of the image, the block after the date, and the header's last block.
+    const size_t cuts[] = {0x10000, 0x40, 0xFFE0};
+    for (size_t i = 0; i < std::size(cuts); ++i) {
+        SCOPED_TRACE(cuts[i]);
+        // Every byte differs from what the flash holds now, and the date is valid.
+        std::string image = factory;
+        for (char& byte : image)
+            byte = static_cast<char>(byte ^ (i + 1));
+        image[kDate] = static_cast<char>(10 + i);
+        std::copy_n(factory.begin() + kDate + 1, kDateSize - 1, image.begin() + kDate + 1);
+        PutFile(kFirmware, image);
+
+        PowerCut();
+        Launch();
+        Bench("journal");
+        std::string cut;
+        {
+            const FlashView flash(HostPath("/bench/vxp-main.flash"));
+            ASSERT_TRUE(flash.WaitUntilHolds(image, cuts[i]));
+            Bench("fault vxp on");
+            cut = flash.Bytes(0, image.size());
+        }
+        PowerCut();
+        const bool interrupted = cut != image;
+        if (interrupted) {
+            EXPECT_NE(cut.substr(kDate, kDateSize), image.substr(kDate, kDateSize));
+        }
+
+        const size_t before = Output().size();
+        PowerOn();
+        if (interrupted) {
+            EXPECT_THAT(Output().substr(before), HasSubstr("Starting VXP Binary File Load to Flash"));
+        }
+        for (const std::string processor : {"main", "mezz"}) {
+            EXPECT_TRUE(FileText("/bench/vxp-" + processor + ".flash").starts_with(image)) << processor;
+            EXPECT_THAT(Bench("vxp " + processor), Contains("mode main")) << processor;
+        }
+    }
 }
 
 TEST_F(VideoChips, AUnitWhoseFlashFailsItsVerificationStillSwitches)
