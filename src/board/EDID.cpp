@@ -40,6 +40,7 @@ constexpr EdidBlock kDefaultBlock{
 // clang-format on
 
 // Places in the block
+constexpr uint8_t kHeaderSize = 8;
 constexpr uint8_t kManufacturer = 8;
 constexpr uint8_t kProductCode = 10;
 constexpr uint8_t kInputDefinition = 20;
@@ -263,7 +264,8 @@ int EDID::InitEDIDHardware()
     }
 
     int status = eSUCCESS;
-    if (ReadFormatFromEDID() != eSUCCESS) {
+    const bool formatRead = ReadFormatFromEDID() == eSUCCESS;
+    if (!formatRead) {
         DebugPrintf(kLogTiming, "EDID%d invalid format, initializing to default format\r\n", m_channel);
         status = SetVideoFormat(kFactoryFormat);
     }
@@ -271,6 +273,11 @@ int EDID::InitEDIDHardware()
         DebugPrintf(kLogTiming, "EDID%d invalid type, initializing to default type\r\n", m_channel);
         m_memoryUnknown = true;
         status = eSUCCESS;
+    } else if (formatRead && !IsMemorySound()) {
+        // A write that the power cut short leaves a timing that reads well in an image that a source refuses.
+        DebugPrintf(kLogTiming, "EDID%d invalid header or checksum, initializing to its format and type\r\n",
+                    m_channel);
+        status = Change(m_format->FormatGetNameString(), m_type);
     }
     if (status != eSUCCESS)
         ErrorPrintf("EDID%d: Unable to init to default format/type\r\n", m_channel);
@@ -279,6 +286,21 @@ int EDID::InitEDIDHardware()
     ModifyEDIDFile();
     m_hardwareInitialized = true;
     return status;
+}
+
+bool EDID::IsMemorySound()
+{
+    EdidBlock memory{};
+    for (uint8_t address = 0; address < kBlockSize; ++address) {
+        if (Read(address, &memory[address]) != eSUCCESS) {
+            DebugPrintf(kLogTiming, "\r\nError reading EDID%d Byte 0x%02X\r\n", m_channel, address);
+            // Nothing could be written either: the next setting writes the whole image.
+            m_memoryUnknown = true;
+            return true;
+        }
+    }
+    const bool header = std::equal(memory.begin(), memory.begin() + kHeaderSize, kDefaultBlock.begin());
+    return header && static_cast<uint8_t>(std::accumulate(memory.begin(), memory.end(), 0)) == 0;
 }
 
 int EDID::ReadFormatFromEDID()

@@ -58,6 +58,9 @@ private:
     int UpdateEDIDFromModifiedEDID();
     int ReadFormatFromEDID();
     int ReadInputTypeFromEDID();
+    /// Whether the memory has the fixed header and a checksum that adds up. One that cannot be read counts as sound,
+    /// and is marked unknown.
+    bool IsMemorySound();
 
     const int m_channel;
     tag_eEdidInputType m_type;

@@ -108,6 +108,53 @@ TEST_F(Edid, AnUnfamiliarTimingIsMatchedByItsRateOrElseReplaced)
     EXPECT_EQ(FormatAfterRestart(3), "1024x768 @59.94");
 }
 
+TEST_F(Edid, AWriteCutShortIsRepairedWholeAtTheNextStart)
+{
+    constexpr uint8_t kHeader = 0;
+    constexpr uint8_t kChecksum = 127;
+    const struct {
+        int cut; ///< the last byte written before the power fails; -1 spoils the header alone
+        const char* format;
+    } cases[] = {
+        {57, "1024x768 @59.94"}, // a descriptor of two formats matches none
+        {100, "1280x1024 @60"},
+        {126, "1280x1024 @60"},
+        {-1, "800x600 @72"},
+    };
+    EDID& edid = *GetEDIDPtr(5);
+    for (const auto& [cut, format] : cases) {
+        SCOPED_TRACE(cut);
+        ASSERT_EQ(edid.SetVideoFormat("800x600 @72"), eSUCCESS);
+        if (cut < 0) {
+            uint8_t sum = 0;
+            edid.Read(kChecksum, &sum);
+            edid.Write(kHeader, 0x10);
+            edid.Write(kChecksum, static_cast<uint8_t>(sum - 0x10));
+        } else {
+            int requests = 0;
+            AfterWriteTo(0x0340, [&] {
+                if (++requests == cut + 1)
+                    Bench("fault edid on");
+            });
+            EXPECT_EQ(edid.SetVideoFormat("1280x1024 @60"), eERR_FAILED);
+            AfterWriteTo(0x0340, [] {});
+            Bench("fault edid off");
+        }
+
+        EDID fresh(5, kDigital);
+        EXPECT_EQ(fresh.InitEDIDHardware(), eSUCCESS);
+        EXPECT_STREQ(fresh.GetVideoFormat()->FormatGetName(), format);
+        EXPECT_EQ(fresh.VerifyEDID(), eSUCCESS);
+        EXPECT_THAT(Decoded(5), ContainsRegex("Checksum: 0x..\n"));
+
+        // Sound now, so the next start leaves it alone.
+        EDID again(5, kAnalog);
+        const Writes writes = WritesOf([&] { again.InitEDIDHardware(); });
+        EXPECT_EQ(std::ranges::count(writes, std::pair(0x0340, 0x0001)), 0);
+        EXPECT_STREQ(again.GetVideoFormat()->FormatGetName(), format);
+    }
+}
+
 TEST_F(Edid, TheTypeChangesOneByteAndOutlastsARestart)
 {
     EDID& edid = *GetEDIDPtr(2);
