@@ -5,18 +5,22 @@
 #include "Menu/MenuMgr.h"
 #include "Menu/client/MenuManagerIF.h"
 #include "Menu/display/RemoteDisplay.h"
+#include "Menu/engine/MenuEventServer.h"
 #include "common/SysErrors.h"
 #include "support/Connection.h"
 #include "support/MenuEvent.h"
 #include "util/Text.h"
 
 #include <future>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 
 namespace {
 
 using namespace std::string_literals;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Pair;
 using testing::StartsWith;
 
 const std::string kOverheatScreen = "  OVER TEMPERATURE|Contact Factory if|condition persists.|ESC = Continue";
@@ -153,6 +157,192 @@ TEST_F(MenuEvents, AnotherClientInjectsKeysAndReadsTheScreen)
 
     EXPECT_EQ(frame.substr(40, 24), "> Input               >>");
     EXPECT_THAT(tree, HasSubstr(StringPrintf("\n      %-32s   LIST  entries=3\n", "Type")));
+}
+
+TEST_F(MenuEvents, AClientThatNeverReadsItsScreenDumpsHoldsUpNobodyElse)
+{
+    Start();
+    Connection deaf = OtherClient();
+    std::string dumps;
+    for (int n = 0; n < 5000; ++n)
+        dumps += Event(FRONT_PANEL_SCREEN_DUMP_EVENT);
+    deaf.Send(dumps);
+    // Some of the replies have come: the worker has got going.
+    ASSERT_TRUE(Eventually([&] {
+        int unread = 0;
+        return ioctl(deaf.Fd(), FIONREAD, &unread) == 0 && unread >= 50 * static_cast<int>(Display::kFrameSize);
+    }));
+
+    client.SendLockoutEvent(PanelMode::Lockout);
+    ASSERT_TRUE(Eventually([&] { return Screen() == kLockoutScreen; }, 5s)) << Screen();
+    Connection reader = OtherClient();
+    reader.Send(Event(FRONT_PANEL_SCREEN_DUMP_EVENT));
+    EXPECT_THAT(reader.Read(Display::kFrameSize).substr(40, 24), StartsWith("    Front Panel"));
+    EXPECT_NO_THROW(deaf.ReadToEnd()); // closed for it
+}
+
+/// The event socket on its own. The worker notes what it is given, and waits on the first event until released.
+class EventQueue : public BoardTest {
+protected:
+    EventQueue()
+    {
+        EXPECT_TRUE(Eventually([this] { return client.CheckSocket() == eSUCCESS; }));
+    }
+
+    ~EventQueue() override
+    {
+        Release();
+        server.reset();
+    }
+
+    Connection OtherClient() { return Connection::ToPath(HostPath(kMenuSocketPath)).value(); }
+
+    void Release()
+    {
+        const VLock lock(m_mutex);
+        m_released = true;
+        m_changed.Signal();
+    }
+
+    /// Waits until the worker has been given this many events, and returns them.
+    std::vector<std::string> Handled(size_t count)
+    {
+        VLock lock(m_mutex);
+        EXPECT_TRUE(m_changed.Wait(lock, RealClock::now() + kPatience, [&] { return m_handled.size() >= count; }))
+            << m_handled.size() << " handled";
+        return m_handled;
+    }
+
+    std::vector<std::string> HandledThrough(const std::string& event)
+    {
+        VLock lock(m_mutex);
+        EXPECT_TRUE(m_changed.Wait(lock, RealClock::now() + kPatience,
+                                   [&] { return !m_handled.empty() && m_handled.back() == event; }))
+            << m_handled.size() << " handled";
+        return m_handled;
+    }
+
+    MenuManagerIF client;
+
+private:
+    std::string Handle(const MenuMessage& message)
+    {
+        static const std::map<MenuEvent, std::string> kNames = {{FRONT_PANEL_KEY_EVENT, "key"},
+                                                                {FRONT_PANEL_LOCKOUT_EVENT, "lockout"},
+                                                                {FRONT_PANEL_PROGRESS_EVENT, "progress"},
+                                                                {FRONT_PANEL_SYSTEM_MESSAGE_EVENT, "message"},
+                                                                {FRONT_PANEL_BRIGHTNESS_EVENT, "brightness"},
+                                                                {FRONT_PANEL_REFRESH_EVENT, "refresh"},
+                                                                {FRONT_PANEL_PROGRESS_TITLE_EVENT, "title"}};
+        const bool hasText =
+            message.event == FRONT_PANEL_SYSTEM_MESSAGE_EVENT || message.event == FRONT_PANEL_PROGRESS_TITLE_EVENT;
+
+        VLock lock(m_mutex);
+        m_handled.push_back(kNames.at(message.event) + " " + (hasText ? message.text : std::to_string(message.value)));
+        m_changed.Signal();
+        m_changed.Wait(lock, [this] { return m_released; });
+        return {};
+    }
+
+    VMutex m_mutex;
+    VCondition m_changed;
+    std::vector<std::string> m_handled;
+    bool m_released = false;
+
+protected:
+    std::unique_ptr<MenuEventServer> server =
+        std::make_unique<MenuEventServer>([](const MenuMessage&) { return "version\n"s; },
+                                          [this](const MenuMessage& message) { return Handle(message); });
+};
+
+std::string Text(MenuEvent event, const std::string& text)
+{
+    return Event(event, static_cast<int>(text.size())) + text;
+}
+
+TEST_F(EventQueue, AStreamOfStatesLeavesTheLastOfEachWaitingAndTheKeysInOrder)
+{
+    client.SendMenuRefreshEvent();
+    ASSERT_EQ(Handled(1).size(), 1); // and it holds the worker
+
+    std::string events = Event(FRONT_PANEL_KEY_EVENT, 1);
+    for (int round = 0; round < 200; ++round) {
+        events += Text(FRONT_PANEL_PROGRESS_TITLE_EVENT, "LOGO1 loading...");
+        for (int percent = 0; percent <= kProgressDone; percent += percent < 100 ? 5 : 1)
+            events += Event(FRONT_PANEL_PROGRESS_EVENT, percent);
+        events += Event(FRONT_PANEL_REFRESH_EVENT);
+    }
+    events += Event(FRONT_PANEL_LOCKOUT_EVENT, 1) + Event(FRONT_PANEL_KEY_EVENT, 2);
+    for (int round = 0; round < 100; ++round) {
+        events += Text(FRONT_PANEL_SYSTEM_MESSAGE_EVENT, "x") + Event(FRONT_PANEL_BRIGHTNESS_EVENT, 3) +
+                  Event(FRONT_PANEL_SYSTEM_MESSAGE_EVENT, 0) + Event(FRONT_PANEL_BRIGHTNESS_EVENT, 4);
+    }
+    events += Text(FRONT_PANEL_PROGRESS_TITLE_EVENT, "A") + Event(FRONT_PANEL_PROGRESS_EVENT, 50) +
+              Text(FRONT_PANEL_PROGRESS_TITLE_EVENT, "B");
+    Connection other = OtherClient();
+    other.Send(events + Event(FRONT_PANEL_MM_VERSION_EVENT));
+    ASSERT_EQ(other.ReadUntil('\n'), "version"); // so everything before it waits
+
+    Release();
+    other.Send(Event(FRONT_PANEL_KEY_EVENT, 99));
+    const std::vector<std::string> handled = HandledThrough("key 99");
+    EXPECT_LE(handled.size(), MenuEventServer::kMaxWaiting + 3);
+
+    std::vector<std::string> keys;
+    std::map<std::string, std::string> last;
+    for (const std::string& event : handled) {
+        const std::string kind = event.substr(0, event.find(' '));
+        if (kind == "key")
+            keys.push_back(event);
+        else
+            last[kind] = event;
+    }
+    EXPECT_THAT(keys, ElementsAre("key 1", "key 2", "key 99"));
+    EXPECT_THAT(last, ElementsAre(Pair("brightness", "brightness 4"), Pair("lockout", "lockout 1"),
+                                  Pair("message", "message "), Pair("progress", "progress 50"),
+                                  Pair("refresh", "refresh 0"), Pair("title", "title B")));
+    // The last bar shows the title that came before it.
+    const auto kindIs = [](std::string_view kind) {
+        return [kind](const std::string& event) { return event.starts_with(kind); };
+    };
+    const auto bar = std::find_if(handled.rbegin(), handled.rend(), kindIs("progress"));
+    EXPECT_EQ(*std::find_if(bar, handled.rend(), kindIs("title")), "title A");
+}
+
+TEST_F(EventQueue, AFloodOfKeysWaitsAtItsOwnSocketWhileTheOthersTakeTheirTurn)
+{
+    client.SendMenuRefreshEvent();
+    ASSERT_EQ(Handled(1).size(), 1);
+
+    // Far more than the buffers between the two ends hold.
+    constexpr size_t kFloodSize = 4'000'000;
+    std::string keys;
+    for (int n = 0; n < 1000; ++n)
+        keys += Event(FRONT_PANEL_KEY_EVENT, n % 100);
+    Connection flood = OtherClient();
+    size_t sent = 0;
+    while (sent < kFloodSize) {
+        const ssize_t count = send(flood.Fd(), keys.data() + sent % keys.size(), keys.size() - sent % keys.size(),
+                                   MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (count > 0)
+            sent += count;
+        else if (!WaitWritable(flood.Fd(), 500ms))
+            break; // no longer read
+    }
+    ASSERT_LT(sent, kFloodSize);
+
+    client.SendLockoutEvent(PanelMode::Lockout);
+    std::string version;
+    client.GetMenuManagerSwVer(version); // answered meanwhile, and so the lockout waits
+    EXPECT_EQ(version, "version");
+    Release();
+
+    const size_t whole = sent / kEventSize;
+    const std::vector<std::string> handled = Handled(whole + 2);
+    ASSERT_EQ(handled.size(), whole + 2);
+    EXPECT_THAT(std::vector(handled.begin(), handled.begin() + 3), ElementsAre("refresh 0", "key 0", "lockout 1"));
+    for (size_t n = 1; n < whole; ++n)
+        ASSERT_EQ(handled[n + 2], "key " + std::to_string(n % 100)) << n;
 }
 
 TEST_F(MenuThreads, TimerAndRefreshThreadsRedrawByThemselves)

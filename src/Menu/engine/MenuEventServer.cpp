@@ -1,13 +1,13 @@
 #include "Menu/engine/MenuEventServer.h"
 
+#include "common/VideoTypes.h"
 #include "util/SysPrint.h"
+
+#include <bitset>
 
 namespace {
 
 constexpr int kBacklog = 5;
-
-/// A client that does not read its replies must not hold the menu up.
-constexpr Duration kReplyTimeout = 1s;
 
 bool IsQuery(MenuEvent event)
 {
@@ -51,18 +51,75 @@ std::optional<MenuMessage> ReceiveMessage(VSocket& connection)
     return MenuMessage{event, value, *text};
 }
 
-void Reply(VSocket& connection, const std::string& reply)
+/// What a waiting event does, as far as a later one can make it needless.
+enum class Kind {
+    Counted,
+    Refresh,
+    ProgressBar,
+    ProgressDone,
+    ProgressTitle,
+    Mode,
+    Message,
+    Brightness,
+    RandomKeys,
+    kCount
+};
+
+Kind KindOf(const MenuMessage& message)
 {
-    if (!reply.empty())
-        connection.SendAll(reply, kReplyTimeout);
+    switch (message.event) {
+    case FRONT_PANEL_REFRESH_EVENT:
+        return Kind::Refresh;
+    case FRONT_PANEL_PROGRESS_EVENT:
+        return message.value < kProgressDone ? Kind::ProgressBar : Kind::ProgressDone;
+    case FRONT_PANEL_PROGRESS_TITLE_EVENT:
+        return Kind::ProgressTitle;
+    case FRONT_PANEL_LOCKOUT_EVENT: // the menu ignores a mode that it does not know
+        return message.value <= ToInt(PanelMode::Executive) ? Kind::Mode : Kind::Counted;
+    case FRONT_PANEL_SYSTEM_MESSAGE_EVENT:
+    case FRONT_PANEL_OVERHEAT_EVENT:
+        return Kind::Message;
+    case FRONT_PANEL_BRIGHTNESS_EVENT:
+        return Kind::Brightness;
+    case FRONT_PANEL_RANDOM_KEY_EVENT:
+        return Kind::RandomKeys;
+    default: // keys, screen dumps and the walk each count
+        return Kind::Counted;
+    }
+}
+
+/// Drops the waiting events that a later one sets afresh, with nothing that counts between the two. Unless `all`, only
+/// redraws go: refreshes, and ends of a progress bar, which bring back what the later one brings back too. With `all`,
+/// every state but the last of its kind goes; a progress bar and its end are one kind, and a bar between two titles
+/// keeps the first.
+void Compact(std::deque<MenuMessage>& waiting, bool all)
+{
+    std::bitset<ToInt(Kind::kCount)> later;
+    for (auto event = waiting.end(); event != waiting.begin();) {
+        --event;
+        const Kind kind = KindOf(*event);
+        if (kind == Kind::Counted) {
+            later.reset();
+            continue;
+        }
+
+        const Kind slot = all && kind == Kind::ProgressDone ? Kind::ProgressBar : kind;
+        const bool redraw = kind == Kind::Refresh || kind == Kind::ProgressDone;
+        if ((all || redraw) && later[ToInt(slot)]) {
+            event = waiting.erase(event);
+            continue;
+        }
+        later.set(ToInt(slot));
+        if (kind == Kind::ProgressBar)
+            later.reset(ToInt(Kind::ProgressTitle));
+    }
 }
 
 } // namespace
 
 MenuEventServer::EventListenerClass::EventListenerClass(MenuEventServer& server, std::shared_ptr<VSocket> socket)
     : connection(socket), thread("menu listener", [&server, socket]() mutable {
-          server.parseEvent(socket);
-          socket.reset();
+          server.parseEvent(std::make_shared<Client>(std::move(socket)));
       })
 {
 }
@@ -120,41 +177,68 @@ bool MenuEventServer::IsClosing()
     return m_closing;
 }
 
-void MenuEventServer::parseEvent(const std::shared_ptr<VSocket>& connection)
+void MenuEventServer::parseEvent(const std::shared_ptr<Client>& client)
 {
-    while (std::optional<MenuMessage> message = ReceiveMessage(*connection)) {
+    while (std::optional<MenuMessage> message = ReceiveMessage(*client->socket)) {
         if (IsQuery(message->event))
-            Reply(*connection, m_answerQuery(*message));
-        else
-            Queue({std::move(*message), connection});
+            Reply(*client, m_answerQuery(*message));
+        else if (!Queue(client, std::move(*message)))
+            return;
     }
 }
 
-void MenuEventServer::Queue(QueuedEvent event)
+/// A client that does not read its replies loses its connection, and what it has waiting.
+void MenuEventServer::Reply(Client& client, const std::string& reply)
 {
-    const auto isRefresh = [](const QueuedEvent& queued) { return queued.message.event == FRONT_PANEL_REFRESH_EVENT; };
+    if (reply.empty() || client.socket->SendNow(reply) == static_cast<int>(reply.size()))
+        return;
 
-    const VLock lock(m_mutex);
-    if (isRefresh(event) && !m_queue.empty() && isRefresh(m_queue.back()))
-        return; // the one that waits has yet to read the unit
-    m_queue.push_back(std::move(event));
+    {
+        const VLock lock(m_mutex);
+        client.dropped = true;
+        client.waiting.clear();
+        std::erase_if(m_ready, [&client](const std::shared_ptr<Client>& ready) { return ready.get() == &client; });
+        m_changed.Signal();
+    }
+    client.socket->Shutdown();
+}
+
+bool MenuEventServer::Queue(const std::shared_ptr<Client>& client, MenuMessage message)
+{
+    VLock lock(m_mutex);
+    m_changed.Wait(lock, [&] { return m_closing || client->dropped || client->waiting.size() < kMaxWaiting; });
+    if (m_closing || client->dropped)
+        return false;
+
+    if (client->waiting.empty())
+        m_ready.push_back(client);
+    client->waiting.push_back(std::move(message));
+    Compact(client->waiting, false);
+    if (client->waiting.size() == kMaxWaiting)
+        Compact(client->waiting, true);
     m_changed.Signal();
+    return true;
 }
 
 void MenuEventServer::Work()
 {
-    while (const std::optional<QueuedEvent> event = WaitForEvent())
-        Reply(*event->connection, m_handleEvent(event->message));
+    while (const std::optional<Turn> turn = WaitForEvent())
+        Reply(*turn->client, m_handleEvent(turn->message));
 }
 
-std::optional<MenuEventServer::QueuedEvent> MenuEventServer::WaitForEvent()
+std::optional<MenuEventServer::Turn> MenuEventServer::WaitForEvent()
 {
     VLock lock(m_mutex);
-    m_changed.Wait(lock, [this] { return m_closing || !m_queue.empty(); });
+    m_changed.Wait(lock, [this] { return m_closing || !m_ready.empty(); });
     if (m_closing)
         return std::nullopt;
 
-    QueuedEvent event = std::move(m_queue.front());
-    m_queue.pop_front();
-    return event;
+    Turn turn{std::move(m_ready.front()), {}};
+    m_ready.pop_front();
+    turn.message = std::move(turn.client->waiting.front());
+    turn.client->waiting.pop_front();
+    if (!turn.client->waiting.empty())
+        m_ready.push_back(turn.client);
+    m_changed.Signal(); // room for its listener
+    return turn;
 }

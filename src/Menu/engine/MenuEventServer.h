@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <list>
+#include <memory>
 
 struct MenuMessage {
     MenuEvent event;
@@ -17,10 +18,17 @@ struct MenuMessage {
 ///
 /// Whoever asks for a version or a self-test holds the command lock, which a redraw may be waiting for. So a listener
 /// never waits for the menu: it answers those queries itself, and queues every other event for the worker.
+///
+/// No client holds up another. The worker takes one event of each connection in turn, and a reply that cannot go out at
+/// once closes its connection. What a connection has waiting is bounded: a redraw drops the one that waits, and when
+/// kMaxWaiting events wait, every event that only sets a state (the progress, the mode, a message, ...) drops the one
+/// of its kind that waits. If that frees no room, the listener reads no more until the worker has taken one.
 class MenuEventServer {
 public:
     /// Returns the reply, or an empty text for none.
     using Handler = std::function<std::string(const MenuMessage&)>;
+
+    static constexpr size_t kMaxWaiting = 32;
 
     /// `answerQuery` runs on the listeners and must not take the menu's lock. `handleEvent` runs on the worker.
     MenuEventServer(Handler answerQuery, Handler handleEvent);
@@ -37,9 +45,18 @@ private:
         VThread thread;
     };
 
-    struct QueuedEvent {
+    /// A connection's events, which are handled in the order in which they came.
+    struct Client {
+        explicit Client(std::shared_ptr<VSocket> socket) : socket(std::move(socket)) {}
+
+        const std::shared_ptr<VSocket> socket;
+        std::deque<MenuMessage> waiting; ///< under m_mutex
+        bool dropped = false;            ///< under m_mutex: it left a reply unread, and is closed
+    };
+
+    struct Turn {
+        std::shared_ptr<Client> client;
         MenuMessage message;
-        std::shared_ptr<VSocket> connection;
     };
 
     void Serve();
@@ -48,18 +65,19 @@ private:
     bool Listen();
     bool IsClosing();
 
-    void parseEvent(const std::shared_ptr<VSocket>& connection);
-    void Queue(QueuedEvent event);
+    void parseEvent(const std::shared_ptr<Client>& client);
+    void Reply(Client& client, const std::string& reply);
+    bool Queue(const std::shared_ptr<Client>& client, MenuMessage message); ///< false once the client is to go
     void Work();
-    std::optional<QueuedEvent> WaitForEvent();
+    std::optional<Turn> WaitForEvent();
 
     const Handler m_answerQuery;
     const Handler m_handleEvent;
 
-    VMutex m_mutex; ///< a leaf, for the next three
+    VMutex m_mutex; ///< a leaf, for the next four and the clients' queues
     VCondition m_changed;
-    std::deque<QueuedEvent> m_queue;
-    std::unique_ptr<VSocketServer> m_server; ///< set once, by the accepting thread
+    std::deque<std::shared_ptr<Client>> m_ready; ///< those with events waiting, in turn
+    std::unique_ptr<VSocketServer> m_server;     ///< set once, by the accepting thread
     bool m_closing = false;
 
     // Destroyed in the reverse order: nothing adds a listener while they are ended.
