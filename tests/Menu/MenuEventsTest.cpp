@@ -12,6 +12,7 @@
 #include "util/Text.h"
 
 #include <future>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
@@ -178,7 +179,10 @@ TEST_F(MenuEvents, AClientThatNeverReadsItsScreenDumpsHoldsUpNobodyElse)
     Connection reader = OtherClient();
     reader.Send(Event(FRONT_PANEL_SCREEN_DUMP_EVENT));
     EXPECT_THAT(reader.Read(Display::kFrameSize).substr(40, 24), StartsWith("    Front Panel"));
-    EXPECT_NO_THROW(deaf.ReadToEnd()); // closed for it
+    EXPECT_TRUE(Eventually([&] { // closed for it, with its replies still unread
+        pollfd hangUp = {.fd = deaf.Fd(), .events = POLLRDHUP, .revents = 0};
+        return poll(&hangUp, 1, 0) == 1 && (hangUp.revents & POLLRDHUP) != 0;
+    }));
 }
 
 /// The event socket on its own. The worker notes what it is given, and waits on the first event until released.
