@@ -250,15 +250,18 @@ int PipManager::handlePIPREC(Command* cmd)
 
     const int config = ChooseConfig(*cmd, *pip);
     const int source = m_configs->getPipSource(config);
+    const bool matrix = GetSystemSettings()->IsMatrixMode();
     const bool missing = !UnitHasInput(source); // saved on a larger unit
+    // A layout saved under the logo holds it as its source, but only a matrix window can take the logo alone.
+    const bool logoAlone = source == kLogoInput && !matrix;
 
     PIP& target = window(*pip);
     // As a selection for one window does, this ends a logo pended for both: one window cannot show it alone.
-    if (!GetSystemSettings()->IsMatrixMode() && target.getSourcePended() == kLogoInput)
+    if (!matrix && target.getSourcePended() == kLogoInput)
         dropPendedLogo();
     // A window under the logo on air keeps the input that the next take gives back to it.
     const int current = target.getActiveSource() == kLogoInput ? target.getSourcePended() : target.getActiveSource();
-    target.setSourcePended(missing ? current : source);
+    target.setSourcePended(missing || logoAlone ? current : source);
     target.setPendedPercent(savedGeometry(config));
     target.setSizePosPended(true);
     updateOSDStringForPip(*pip);

@@ -154,11 +154,10 @@ protected:
         static const std::regex kLayer(R"(layer (\d) (.+) (\w+) (up|down) (\d+)x(\d+) at (-?\d+),(-?\d+))");
         std::vector<std::string> layers = Bench("output program");
         layers.erase(layers.begin());
-        // The logo fills the program output in place of both windows.
-        if (std::ranges::any_of(layers, [](const std::string& line) { return line.find("logo") != line.npos; }))
-            return;
-
         for (const std::string& line : layers) {
+            // The logo fills the program output in place of both windows.
+            if (line.find(" logo ") != std::string::npos)
+                continue;
             std::smatch match;
             ASSERT_TRUE(std::regex_match(line, match, kLayer)) << line;
             const Window& window = windows[std::stoi(match[1])];

@@ -262,6 +262,25 @@ TEST_F(Pip, ARecallForOneWindowCancelsThePendedLogo)
     EXPECT_THAT(Windows(), ElementsAre(HasSubstr("816x459"), HasSubstr("1920x1080 at 0,0")));
 }
 
+TEST_F(Pip, ALayoutSavedUnderTheLogoIsRecalledWithTheWindowsOwnInput)
+{
+    for (const char* line : {"LOGOSAVE -l 1", "LOGOSEL -l 1", "OUTMODE -m 2", "PIPISEL -p 0 -i 10", "TAKE",
+                             "PIPSAV -p 1 -f 1", "PIPSAV -p 2 -f 2", "TAKE"})
+        Ok(line);
+    ASSERT_THAT(Ok("PIPLIST"), HasSubstr(" 2        10 "));
+
+    // One window cannot take the logo alone.
+    Ok("PIPREC -p 1 -f 1");
+    EXPECT_EQ(Ok("PIPISEL -p 1 -?"), "PIPISEL -p1 -i6 -e 0\n");
+    EXPECT_THAT(OutlineColors(), ElementsAre(6, 2));
+    Ok("PIPREC -p 2 -f 2");
+    EXPECT_EQ(Ok("PIPISEL -p 2 -?"), "PIPISEL -p2 -i5 -e 0\n");
+    Ok("TAKE");
+    EXPECT_THAT(Windows(), ElementsAre(Shows(6), Shows(5)));
+    Ok("PIPFULL -p 1");
+    EXPECT_THAT(Windows(), ElementsAre(HasSubstr("1920x1080 at 0,0"), HasSubstr("816x459")));
+}
+
 TEST_F(Pip, OverlappingWindowsComeBackOverALogoBackground)
 {
     for (const char* line : {"LOGOSAVE -l 1", "LOGOSEL -l 1", "BACKGND -o 1 -b 3", "OUTMODE -m 2", "PIPHPOS -p 1 -o 0",
