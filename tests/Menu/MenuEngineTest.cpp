@@ -323,6 +323,12 @@ TEST_F(MenuEngine, AnEditEndsRevertedWhereverTheCursorGoes)
     EXPECT_EQ(Press({Select}), question);
     EXPECT_EQ(Sent({Escape}), "");
     EXPECT_EQ(Screen(), "IP|>~199.008.000.001||");
+
+    // The key loop ends, here because the display is gone, and the next menu starts from the unit's values.
+    GoTo({"Input", "Contrast"});
+    EXPECT_EQ(Sent({Select, Down}), "126=0.2");
+    menu->Run();
+    EXPECT_EQ(unit.TakeSettings(), "126=0.3");
 }
 
 TEST_F(MenuEngine, TheInputListsAreFetchedAgainWhenAnotherChannelChangesTheInput)

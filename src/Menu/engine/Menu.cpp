@@ -59,8 +59,12 @@ void Menu::Run()
     for (;;) {
         const Key key = m_display->Read();
         if (key <= Key::None || !KeyPress(key))
-            return;
+            break;
     }
+
+    // The next menu starts from the unit's values, so an edit that this one leaves open must not stay on the unit.
+    const VLock lock(m_mutex);
+    EndEdit();
 }
 
 bool Menu::SystemCmd(eSysCmdType op, MenuId id, MenuData data)
