@@ -354,3 +354,18 @@ TEST_F(RemotePanel, SavingALogoFromTheConsoleDrawsAProgressBar)
     EXPECT_EQ(NextScreenWith("50%"), "LOGO1 Saving...||" + std::string(12, '\xDB') + "|          50%");
     NextScreenWith("PROGRAM: DVI");
 }
+
+TEST_F(RemotePanel, AnEditEndsWithTheMenuWhenTheDisplayGoesAway)
+{
+    NextScreenWith("PROGRAM:");
+    Ok("PREVIEW -i 5");
+    m_link->Send("CC" + std::string(9, 'B')); // SEL, SEL, down to Brightness
+    NextScreenWith("> Brightness");
+    m_link->Send("CBB");
+    NextScreenWith("# Brightness~99.8%");
+    EXPECT_EQ(Field(Ok("IBRT -i 5 -?"), "-b"), "99.80");
+
+    m_link.reset();
+    m_link = m_host.Accept();
+    EXPECT_EQ(Field(Ok("IBRT -i 5 -?"), "-b"), "100.00");
+}
