@@ -32,8 +32,8 @@ public:
     /// Waits for the menu's threads, so the caller must hold no lock.
     ~Menu();
 
-    /// The key loop. Returns when the display has no more keys or a key ends the menu, with any edit ended as ESC ends
-    /// it.
+    /// The key loop. Returns when the display has no more keys or a key ends the menu. An edit that is still open
+    /// then ends as ESC ends it.
     void Run();
 
     /// Acts on one key and redraws. False when the key ends the menu.
