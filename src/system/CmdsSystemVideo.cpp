@@ -175,8 +175,10 @@ int CmdsSystem::HandleOSRC(Command* cmd)
     SystemSetting* settings = GetSystemSettings();
     if (cmd->IsQuery())
         return kPreviewSourceOption.Report(cmd, ToInt(settings->GetPreviewSource()));
-    if (cmd->IsListRequest())
-        return ReplyWithList(cmd, kPreviewSourceOption.min, {"Preview", settings->IsFullScreenMode() ? "Program" : ""});
+    if (cmd->IsListRequest()) {
+        const bool offersProgram = settings->IsFullScreenMode() && GetFPGA()->PreviewMezzInstalled();
+        return ReplyWithList(cmd, kPreviewSourceOption.min, {"Preview", offersProgram ? "Program" : ""});
+    }
 
     const std::optional<int> value = kPreviewSourceOption.Read(cmd);
     if (!value)

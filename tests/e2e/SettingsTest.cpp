@@ -192,6 +192,7 @@ TEST(ModelSettings, ASmallerModelLoadsOnlyWhatItHas)
         // What needs the preview board reports its default, and a setting of it stores nothing.
         ExpectReplies(unit, {
                                 {"OSRC -?", "OSRC -s 0 --min 0 --max 1 -e 0"},
+                                {"OSRC --list", "0:\"Preview\"\nOSRC -e 0"},
                                 {"OSRC -s 0", "OSRC -e 0"},
                                 {"BACKGND -o 3 -b 4", "BACKGND -e 0"},
                                 {"BACKGND -o 4 -?", "BACKGND -o 4 -b 1 --min 1 --max 4 -e 0"},
