@@ -4,6 +4,7 @@
 #include "util/ByteOrder.h"
 #include "util/SysPrint.h"
 #include "video/VideoFormatsMgr.h"
+#include "video/VideoMisc.h"
 
 #include <algorithm>
 #include <bit>
@@ -170,7 +171,7 @@ int FindBaseFormat(const Record& record, bool timingFromRecord, VideoFormat& for
 /// All values at once: the format's setters would judge each one against what is left of the old timing.
 int TakeTiming(const Record& record, VideoFormat& format)
 {
-    if (!record.AllFinite({kFieldRate, kFormatAspect}))
+    if (!record.AllFinite({kFieldRate}) || !IsShowableAspectRatio(record[kFormatAspect]))
         return eERR_OUT_OF_RANGE;
     if (!VideoFormat::FormatGetVertFreqMinMax().Contains(record[kFieldRate]))
         return eERR_VIDFMT_VFREQ_CALC;
@@ -259,7 +260,8 @@ int TakeRgbColors(const Record& record, InputSettings& settings)
 
 int TakeAdjustments(const Record& record, InputSettings& settings)
 {
-    if (!record.AllFinite({kInputAspect}))
+    // The controller's own range is unknown, so the window arithmetic is the limit.
+    if (!IsShowableAspectRatio(record[kInputAspect]))
         return eERR_OUT_OF_RANGE;
 
     const Source source = record[kSource];

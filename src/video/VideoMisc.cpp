@@ -237,11 +237,12 @@ int CalcOWinBasedOnInputAspectRatio(float inAR, const VideoWindow& window, Video
                     window.height);
         return eERR_FAILED;
     }
+    // A picture without width or height would leave the processor the window of what it showed before.
     VideoWindow picture = window;
     if (inAR < AspectRatioOf(window.width, window.height))
-        picture.width = Rounded(static_cast<float>(window.height) * inAR);
+        picture.width = std::max(Rounded(static_cast<float>(window.height) * inAR), std::min(window.width, 1));
     else
-        picture.height = Rounded(static_cast<float>(window.width) / inAR);
+        picture.height = std::max(Rounded(static_cast<float>(window.width) / inAR), std::min(window.height, 1));
     return CalcOWin(picture, area, out);
 }
 

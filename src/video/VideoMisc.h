@@ -83,6 +83,16 @@ FormatRange<int> GetVPosMinMax(const VideoFormat& format);
 
 // ---- Windows
 
+/// The narrowest and the widest pictures that still have a pixel and a line in the largest raster. Only an aspect ratio
+/// in this range can be shown.
+constexpr float kNarrowestAspectRatio = 1.0F / kMaxActiveCount;
+constexpr float kWidestAspectRatio = kMaxActiveCount;
+
+constexpr bool IsShowableAspectRatio(float aspect)
+{
+    return aspect >= kNarrowestAspectRatio && aspect <= kWidestAspectRatio;
+}
+
 struct VideoSize {
     int width = 0;
     int height = 0;
@@ -100,7 +110,8 @@ struct VideoWindow {
 };
 
 // Where a picture goes that is to fit into `window`, whose x and y count from the position that centres it in `area`.
-// The result's x and y count from the area's top left corner. 0, or eERR_FAILED with `out` unchanged.
+// The result's x and y count from the area's top left corner, and it keeps a pixel and a line of a window that has
+// them. 0, or eERR_FAILED with `out` unchanged.
 int CalcOWinBasedOnInputFillMode(float inAR, const VideoWindow& window, VideoSize area, eInputFillMode mode,
                                  VideoWindow& out);
 int CalcOWinBasedOnInputAspectRatio(float inAR, const VideoWindow& window, VideoSize area, VideoWindow& out);

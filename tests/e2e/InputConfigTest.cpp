@@ -188,6 +188,10 @@ TEST_F(InputDownload, AGoodPacketIsShownAndABadOneChangesNothing)
     EXPECT_EQ(Download(30, packet), 0);
     EXPECT_EQ(Download(31, P().Length(0xFFFFFFFF)), -9996);
     EXPECT_EQ(Download(30, P().Float(P::Saturation, 1e20F)), -9994);
+    for (const float aspect : {0.0F, 1e30F, 1e-30F}) {
+        EXPECT_EQ(Download(31, P().Float(P::InputAspect, aspect)), -9994) << aspect;
+        EXPECT_EQ(Download(31, P().Float(P::FormatAspect, aspect)), -9994) << aspect;
+    }
     EXPECT_EQ(Download(32, P()), -9999);
     EXPECT_EQ(Saved(), Words{30});
     EXPECT_EQ(FileText(ConfigFile(31)), untouched);

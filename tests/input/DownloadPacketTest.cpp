@@ -48,6 +48,20 @@ TEST_F(Download, TakesTheRecordsTimingAsAWhole)
     EXPECT_EQ(Settings().AutoAcqMode, 0);
 }
 
+TEST_F(Download, TakesEveryShapeThatAWindowCanShow)
+{
+    constexpr float kNarrowest = 1.0F / 2048;
+    ASSERT_EQ(Decode(P().Float(P::InputAspect, kNarrowest).Float(P::FormatAspect, kNarrowest)), eSUCCESS);
+    EXPECT_EQ(Settings().AspectRatio, kNarrowest);
+    EXPECT_EQ(Format().FormatGetAspectRatio(), kNarrowest);
+    ASSERT_EQ(Decode(P().Float(P::InputAspect, 2048)), eSUCCESS);
+    EXPECT_EQ(Settings().AspectRatio, 2048);
+
+    // With the standard timing the record's format aspect ratio is not used, so it cannot be refused either.
+    ASSERT_EQ(Decode(Ntsc().Float(P::FormatAspect, 0)), eSUCCESS);
+    EXPECT_GT(Format().FormatGetAspectRatio(), 1);
+}
+
 TEST_F(Download, TheSourceChoosesTheSignalType)
 {
     const std::pair<P, eInputTypes> cases[] = {
@@ -126,6 +140,12 @@ TEST_F(Download, RefusesWhatCannotBeStoredOrShown)
         {"no raster to crop", Ntsc().Text(P::Name, "Camera").Float(P::Rate, 50), eERR_NOT_FOUND},
         {"brightness", P().Float(P::Brightness, NAN), eERR_OUT_OF_RANGE},
         {"aspect ratio", P().Float(P::InputAspect, INFINITY), eERR_OUT_OF_RANGE},
+        {"no input aspect ratio", P().Float(P::InputAspect, 0), eERR_OUT_OF_RANGE},
+        {"a negative input aspect ratio", P().Float(P::InputAspect, -1.25F), eERR_OUT_OF_RANGE},
+        {"a picture too flat to show", P().Float(P::InputAspect, 1e30F), eERR_OUT_OF_RANGE},
+        {"a picture too narrow to show", P().Float(P::InputAspect, 1e-30F), eERR_OUT_OF_RANGE},
+        {"no format aspect ratio", P().Float(P::FormatAspect, 0), eERR_OUT_OF_RANGE},
+        {"a format too narrow to show", P().Float(P::FormatAspect, 1e-30F), eERR_OUT_OF_RANGE},
         {"rate", P().Text(P::Name, "?").Float(P::Rate, NAN), eERR_OUT_OF_RANGE},
         {"saturation", P().Float(P::Saturation, 3e9F), eERR_OUT_OF_RANGE},
         {"hue", Ntsc().Float(P::DecoderHue, -3e9F), eERR_OUT_OF_RANGE},

@@ -107,6 +107,9 @@ TEST_F(Geometry, FitsAPictureIntoItsWindow)
         {1.333333f, eInputFillMode::Native, {1920, 1080, 0, 0}, {1920, 1080}, {1440, 1080, 240, 0}},
         {1.777778f, eInputFillMode::Native, {640, 480, 100, 50}, {640, 480}, {640, 360, 100, 110}},
         {1.333333f, eInputFillMode::Stretch, {960, 540, -480, 10}, {1920, 1080}, {960, 540, 0, 280}},
+        // The most extreme shapes still leave a pixel and a line.
+        {1.0f / 2048, eInputFillMode::Native, {640, 480, 0, 0}, {640, 480}, {1, 480, 319, 0}},
+        {2048, eInputFillMode::Native, {640, 480, 0, 0}, {640, 480}, {640, 1, 0, 239}},
     };
     VideoWindow out;
     for (const auto& c : cases) {
