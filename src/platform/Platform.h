@@ -32,6 +32,10 @@ struct Program {
     std::string workingFolder = {};     ///< empty: that of the application
     std::string* output = nullptr;      ///< if set, receives what the program prints
     bool expandWildcards = false;       ///< see ExpandWildcards()
+
+    /// In real time, which is what a program's own waits follow. When it has passed, the program and whatever it
+    /// started are killed.
+    std::optional<Duration> timeLimit = {};
 };
 
 struct Endpoint {

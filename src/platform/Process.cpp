@@ -3,12 +3,15 @@
 #include "platform/Descriptor.h"
 #include "platform/File.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,7 +26,13 @@ void sigpipe_handler(int)
 {
 }
 
-/// Returns the child's id, or -1. `output`, if open, becomes its standard output.
+using Deadline = std::optional<RealClock::time_point>;
+
+/// How often a program with a time limit is asked whether it has ended.
+constexpr Duration kExitPoll = 10ms;
+
+/// Returns the child's id, or -1. `output`, if open, becomes its standard output. A program with a time limit leads a
+/// process group of its own, so that whatever it starts can be stopped with it.
 pid_t Spawn(const Program& program, const Descriptor& output)
 {
     std::vector<char*> argv;
@@ -39,19 +48,65 @@ pid_t Spawn(const Program& program, const Descriptor& output)
     if (!program.workingFolder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, program.workingFolder.c_str());
 
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (program.timeLimit) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
+
     pid_t child = -1;
-    const int error = posix_spawnp(&child, argv.front(), &actions, nullptr, argv.data(), environ);
+    const int error = posix_spawnp(&child, argv.front(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return error == 0 ? child : -1;
 }
 
-std::string ReadToEnd(const Descriptor& descriptor)
+/// Whether time is left, and if so how much, in whole milliseconds rounded up (-1: no limit).
+std::optional<int> MillisecondsLeft(const Deadline& deadline)
 {
-    std::string text;
+    if (!deadline)
+        return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - RealClock::now()).count();
+    if (left <= 0)
+        return std::nullopt;
+    return static_cast<int>(std::min<long long>(left, INT_MAX));
+}
+
+/// False when the deadline came first.
+bool ReadToEnd(const Descriptor& descriptor, const Deadline& deadline, std::string& text)
+{
     char chunk[512];
-    for (ssize_t count; (count = TEMP_FAILURE_RETRY(read(descriptor.Get(), chunk, sizeof chunk))) > 0;)
+    for (;;) {
+        const std::optional<int> left = MillisecondsLeft(deadline);
+        if (!left)
+            return false;
+        pollfd request{.fd = descriptor.Get(), .events = POLLIN, .revents = 0};
+        const int ready = poll(&request, 1, *left);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0)
+            return false;
+        const ssize_t count = ready < 0 ? -1 : TEMP_FAILURE_RETRY(read(descriptor.Get(), chunk, sizeof chunk));
+        if (count <= 0)
+            return true;
         text.append(chunk, count);
-    return text;
+    }
+}
+
+enum class Exit { Ended, Unknown, TooLate };
+
+Exit WaitForExit(pid_t child, const Deadline& deadline, int& status)
+{
+    for (;;) {
+        const pid_t ended = TEMP_FAILURE_RETRY(waitpid(child, &status, deadline ? WNOHANG : 0));
+        if (ended != 0)
+            return ended == child ? Exit::Ended : Exit::Unknown;
+        const std::optional<int> left = MillisecondsLeft(deadline);
+        if (!left)
+            return Exit::TooLate;
+        SleepRealTime(std::min<Duration>(kExitPoll, std::chrono::milliseconds(*left)));
+    }
 }
 
 } // namespace
@@ -69,15 +124,25 @@ int SpawnAndWait(const Program& program)
     const Descriptor readEnd(ends[0]);
     Descriptor writeEnd(ends[1]);
 
+    const Deadline deadline =
+        program.timeLimit ? Deadline(RealClock::now() + *program.timeLimit) : Deadline(std::nullopt);
     const pid_t child = Spawn(program, writeEnd);
     if (child < 0)
         return -1;
     writeEnd.Close();
-    if (program.output)
-        *program.output = ReadToEnd(readEnd);
 
+    std::string output;
     int status = 0;
-    if (TEMP_FAILURE_RETRY(waitpid(child, &status, 0)) < 0 || !WIFEXITED(status))
+    const bool readInTime = !program.output || ReadToEnd(readEnd, deadline, output);
+    const Exit ending = readInTime ? WaitForExit(child, deadline, status) : Exit::TooLate;
+    if (program.output)
+        *program.output = std::move(output);
+    if (ending == Exit::TooLate) {
+        kill(-child, SIGKILL);
+        TEMP_FAILURE_RETRY(waitpid(child, &status, 0));
+        return -1;
+    }
+    if (ending != Exit::Ended || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
 }

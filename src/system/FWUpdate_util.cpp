@@ -40,16 +40,24 @@ int RunLogged(const Program& program)
     return RunProgram(program) == 0 ? eSUCCESS : eERR_FAILED;
 }
 
-/// Every channel waits for a download, and by default wget would keep trying for hours.
-Program DownloadProgram(const std::string& url, const std::string& path)
+// Every channel waits for a download. By default wget would keep trying for hours, and its own time-out only limits
+// each wait for the next bytes, which a server that trickles never lets strike. So each download has a limit overall.
+
+/// The description and a signature: a few hundred bytes at most.
+constexpr Duration kSmallFileLimit = 15s;
+
+/// More than 300 MB on a network of 10 Mbit/s, which is more than /tmp/ can hold.
+constexpr Duration kPackageLimit = 5min;
+
+Program DownloadProgram(const std::string& url, const std::string& path, Duration limit)
 {
-    return {{"wget", "-T", "15", "-t", "1", "-O", path, url}};
+    return {.arguments = {"wget", "-T", "15", "-t", "1", "-O", path, url}, .timeLimit = limit};
 }
 
 /// What a failed download has written is deleted: it may be what filled the flash or the RAM.
-int Download(const std::string& url, const std::string& path)
+int Download(const std::string& url, const std::string& path, Duration limit)
 {
-    const int status = RunLogged(DownloadProgram(url, path));
+    const int status = RunLogged(DownloadProgram(url, path, limit));
     if (status != eSUCCESS)
         RemoveFile(path);
     return status;
@@ -83,14 +91,14 @@ bool DownloadPackage(const UpgradeDescription& description)
     const std::string package = GetFTPPath() + kPackageName;
     if (!RemoveFile(package + kSignatureSuffix))
         return false;
-    for (const char* suffix : {"", kSignatureSuffix}) {
+    for (const auto& [suffix, limit] : {std::pair{"", kPackageLimit}, std::pair{kSignatureSuffix, kSmallFileLimit}}) {
         const std::string url = *link + suffix;
         const std::string path = package + suffix;
-        if (Download(url, path) != eSUCCESS) {
+        if (Download(url, path, limit) != eSUCCESS) {
             ErrorPrintf(kLogGeneral, "Couldn't download %s\r\n", url.c_str());
             return false;
         }
-        DebugPrintf(kLogGeneral, "system(%s) DONE\n", CommandText(DownloadProgram(url, path)).c_str());
+        DebugPrintf(kLogGeneral, "system(%s) DONE\n", CommandText(DownloadProgram(url, path, limit)).c_str());
     }
     return true;
 }
@@ -158,7 +166,7 @@ int WebGetFile()
         ErrorPrintf(kLogGeneral, "No update server is configured\r\n");
         return eERR_FAILED;
     }
-    return Download("http://" + server + "/MXR/" + kDescriptionName, DescriptionPath());
+    return Download("http://" + server + "/MXR/" + kDescriptionName, DescriptionPath(), kSmallFileLimit);
 }
 
 int ProcessUpgradeJSONFile(std::string& version)

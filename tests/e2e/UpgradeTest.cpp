@@ -233,6 +233,33 @@ TEST_F(Upgrade, TheFrontPanelOffersOnlyNewerFirmwareFromTheServer)
     EXPECT_EQ(FileText(kInstalledMark), "new firmware");
 }
 
+TEST_F(Upgrade, AServerThatTricklesHoldsNoOtherChannelForLong)
+{
+    UseLocalServer();
+    Connection checker = Connect();
+    checker.Send("FWCHECK\n");
+    Connection server = m_server->Accept();
+    while (server.ReadUntil('\n') != "\r") {
+    }
+    server.Send("HTTP/1.0 200 OK\r\n\r\n{");
+
+    // A byte a second: wget's own time-out never strikes.
+    Connection other = Connect();
+    other.Send("UNITID -?\n");
+    const RealClock::time_point start = RealClock::now();
+    while (!WaitReadable(other.Fd(), 1s)) {
+        ASSERT_LT(RealClock::now() - start, kPatience);
+        try {
+            server.Send(" ");
+        } catch (const ConnectionClosed&) {
+        }
+    }
+    EXPECT_LT(RealClock::now() - start, 20s);
+    EXPECT_THAT(other.ReadUntil('\x04'), HasSubstr("UNITID"));
+    EXPECT_EQ(checker.ReadUntil('\x04'), "FWCHECK -m 2 -e 0\n");
+    EXPECT_FALSE(HasFile("/var/mxr/bin/mxr_upgrade.json"));
+}
+
 TEST_F(Upgrade, EveryFailureOfAWebUpgradeIsReported)
 {
     UseLocalServer();

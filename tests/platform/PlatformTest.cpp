@@ -2,8 +2,10 @@
 #include "platform/VSocket.h"
 #include "platform/VThread.h"
 #include "support/BoardTest.h"
+#include "support/Wait.h"
 
 #include <atomic>
+#include <fstream>
 
 namespace {
 
@@ -114,6 +116,31 @@ TEST(Programs, ArgumentsReachTheProgramUnsplitAndItsStatusComesBack)
     EXPECT_EQ(SpawnAndWait({{"sh", "-c", "echo \"$0\" $PWD; exit 3", "a; b"}, "/usr", &output}), 3);
     EXPECT_EQ(output, "a; b /usr\n");
     EXPECT_NE(SpawnAndWait({{"no-such-program"}}), 0);
+}
+
+TEST(Programs, OneThatOutrunsItsTimeLimitIsStoppedWithWhatItStarted)
+{
+    // The child leaves a grandchild that holds the output open.
+    const std::string pidFile = testing::TempDir() + "timed.pid";
+    std::string output;
+    const RealClock::time_point start = RealClock::now();
+    EXPECT_EQ(SpawnAndWait({.arguments = {"sh", "-c", "echo started; sleep 30 & echo $! > \"$0\"; wait", pidFile},
+                            .output = &output,
+                            .timeLimit = 300ms}),
+              -1);
+    EXPECT_LT(RealClock::now() - start, 10s);
+    EXPECT_EQ(output, "started\n");
+    pid_t grandchild = 0;
+    std::ifstream(pidFile) >> grandchild;
+    ASSERT_GT(grandchild, 0);
+    EXPECT_TRUE(Eventually([&] {
+        // Gone, or dead and waiting for its new parent to collect it.
+        std::string stat;
+        std::getline(std::ifstream("/proc/" + std::to_string(grandchild) + "/stat"), stat);
+        return stat.empty() || stat.substr(stat.rfind(')') + 2, 1) == "Z";
+    }));
+
+    EXPECT_EQ(SpawnAndWait({.arguments = {"sh", "-c", "sleep 0.1; exit 4"}, .timeLimit = 30s}), 4);
 }
 
 } // namespace
