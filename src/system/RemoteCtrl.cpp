@@ -34,6 +34,10 @@ constexpr Duration kPauseBeforeFirstAcknowledge = 100ms;
 constexpr Duration kPauseAfterResend = 10ms;
 constexpr Duration kPauseBeforeLastAcknowledge = 50ms;
 
+/// The download holds the command lock. A controller that sends a byte now and then, so that no time-out strikes, is
+/// cut off here, a little later than the last time-out of a controller that sends nothing.
+constexpr Duration kLongestCollection = 5s;
+
 bool IsConnectModeOn()
 {
     return GetSystemSettings()->GetOrvaneConnectMode() == eMode::On;
@@ -186,7 +190,10 @@ int RemoteControl::gatherICDLBinaryData(Command* cmd, size_t expected, std::vect
     std::string received;
     int emptyPolls = 0;
     int timeouts = 0;
-    while (received.size() < std::min(expected, kDownloadSize) && timeouts < kMostTimeouts) {
+    const Duration end = UnitTime() + kLongestCollection;
+    bool late = false;
+    while (received.size() < std::min(expected, kDownloadSize) && timeouts < kMostTimeouts &&
+           !(late = UnitTime() >= end)) {
         if (ReceiveMore(*m_link, received)) {
             emptyPolls = 0;
             continue;
@@ -203,7 +210,7 @@ int RemoteControl::gatherICDLBinaryData(Command* cmd, size_t expected, std::vect
             Sleep(kPauseAfterResend);
         }
     }
-    if (timeouts == kMostTimeouts)
+    if (timeouts == kMostTimeouts || late)
         printf("Timeout (%zu)\r\n", received.size());
 
     // Bytes in front of the packet were counted too, so its end may still be waiting.

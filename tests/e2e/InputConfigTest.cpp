@@ -171,6 +171,22 @@ protected:
         return StatusOf(m_link->ReadUntil('\x04'));
     }
 
+    /// Sends the packet a byte at a time, each a little before the unit's wait for the next one would end. Returns the
+    /// status and how many bytes had gone out when it came.
+    std::pair<int, size_t> Trickle(int config, const ConfigPacket& packet)
+    {
+        m_link->Send(StringPrintf("ICDL %d\r", config));
+        m_link->ReadUntil('\x06');
+        size_t sent = 0;
+        for (const char byte : packet.Bytes()) {
+            if (WaitReadable(m_link->Fd(), 100ms))
+                break;
+            m_link->Send(std::string(1, byte));
+            ++sent;
+        }
+        return {StatusOf(m_link->ReadUntil('\x04')), sent};
+    }
+
 private:
     Listener m_listener{Port(3000)};
     std::optional<Connection> m_link;
@@ -209,6 +225,15 @@ TEST_F(InputDownload, AGoodPacketIsShownAndABadOneChangesNothing)
     EXPECT_EQ(Vxp("picture-level"), byCommand);
     EXPECT_EQ(LineTiming(), (Words{1328, 1024, 280}));
     EXPECT_EQ(Picture(*this, "preview"), "input 2");
+}
+
+TEST_F(InputDownload, AControllerThatTricklesIsCutOff)
+{
+    ConnectController();
+    const auto [status, sent] = Trickle(30, ConfigPacket());
+    EXPECT_EQ(status, -9996);
+    EXPECT_LT(sent, ConfigPacket().Bytes().size() / 2);
+    EXPECT_EQ(Saved(), Words{});
 }
 
 class Edid : public InputFixture {
