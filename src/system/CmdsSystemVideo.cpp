@@ -97,7 +97,7 @@ int CmdsSystem::HandleBACKGND(Command* cmd)
 
     SystemSetting* settings = GetSystemSettings();
     const bool program = *connector <= eProgramAnalog;
-    const bool offersBlackOnly = !program && settings->IsPipMode();
+    const bool offersBlackOnly = !program && (settings->IsPipMode() || !GetFPGA()->PreviewMezzInstalled());
     if (cmd->IsQuery()) {
         constexpr int kBlack = ToInt(eBackground::Black);
         if (offersBlackOnly)

@@ -195,7 +195,8 @@ TEST(ModelSettings, ASmallerModelLoadsOnlyWhatItHas)
                                 {"OSRC --list", "0:\"Preview\"\nOSRC -e 0"},
                                 {"OSRC -s 0", "OSRC -e 0"},
                                 {"BACKGND -o 3 -b 4", "BACKGND -e 0"},
-                                {"BACKGND -o 4 -?", "BACKGND -o 4 -b 1 --min 1 --max 4 -e 0"},
+                                {"BACKGND -o 4 -?", "BACKGND -o 4 -b 1 --min 1 --max 1 -e 0"},
+                                {"BACKGND -o 3 --list", "1:\"Black\"\nBACKGND -e 0"},
                                 {"HDCP -o 3 -m 1", "HDCP -e 0"},
                                 {"HDCP -o 3 -?", "HDCP -o 3 -m 0 --min 0 --max 1 -e 0"},
                             });
