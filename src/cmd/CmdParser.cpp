@@ -100,22 +100,30 @@ CmdParser::AnswerRead CmdParser::SplitAnswer(std::string_view chunk)
     if (Overflows(chunk))
         return read;
 
+    // The answer is this read alone: what an earlier one brought of the line under way was judged with that one.
+    size_t earlier = m_line.size();
     for (;;) {
-        if (m_line.empty() && !m_skipToLineEnd)
+        // A line that begins only in a later read is no part of the answer.
+        if (m_line.empty() && !m_skipToLineEnd && !chunk.empty())
             m_lineFromAnswer = true;
         const std::optional<char> ending = TakeUpToLineEnd(chunk);
         if (!ending)
             break;
 
         const bool command = !m_lineFromAnswer || CommandNamed(m_line);
-        if (!m_skipToLineEnd)
-            (command ? read.commands.emplace_back() : read.answer) += m_line + *ending;
+        if (!m_skipToLineEnd) {
+            if (command)
+                read.commands.push_back(m_line + *ending);
+            else
+                read.answer += m_line.substr(earlier) + *ending;
+        }
         ClearBuffer();
+        earlier = 0;
     }
 
     // Part of an answer may still be on its way, and the unit takes it as the controller sent it.
     if (m_lineFromAnswer && !m_skipToLineEnd && !CommandNamed(m_line))
-        read.answer += m_line;
+        read.answer += m_line.substr(earlier);
     return read;
 }
 

@@ -29,8 +29,9 @@ public:
     };
 
     /// Feeds a chunk that came in place of an answer, and runs nothing. A line that was under way before it is a
-    /// command, and so is each of its lines whose first word names one; the rest is the answer. Its unfinished end
-    /// waits for its line end like any other line, and is then judged in the same way.
+    /// command, and so is each of its lines whose first word names one; the rest of the chunk is the answer. Its
+    /// unfinished end waits for its line end like any other line, and is then judged in the same way. A line that
+    /// begins in a later chunk is judged as any other.
     AnswerRead SplitAnswer(std::string_view chunk);
 
     /// Runs the commands that SplitAnswer() found, unless `link` has closed since.

@@ -208,6 +208,22 @@ TEST_F(Engine, WhatNamesNoCommandInAnAnswerNeverRuns)
     EXPECT_EQ(m_replies.Take(), "REV #13[] -e 0\n\4");
 }
 
+TEST_F(Engine, AnAnswerEndsWithItsRead)
+{
+    // A line that begins after the answer is answered like any other, also when it names no command.
+    CmdParser parser(1000);
+    EXPECT_EQ(parser.SplitAnswer("ACK\r").answer, "ACK\r");
+    parser.ProcessRxBytes(&m_replies, "1\rKC>\rNOSUCH\r");
+    EXPECT_EQ(m_replies.Take(), "1 #1[] -e 0\n\4\nNOSUCH -e -9000\n\4");
+
+    // An answer without a line end is judged once: the next one is that of its own read alone.
+    EXPECT_EQ(parser.SplitAnswer("ACK AUTOACQ -m 1").answer, "ACK AUTOACQ -m 1");
+    EXPECT_EQ(parser.SplitAnswer("ERR_").answer, "ERR_");
+    const CmdParser::AnswerRead read = parser.SplitAnswer("ACK\rREV\r");
+    EXPECT_EQ(read.answer, "ACK\r");
+    EXPECT_EQ(read.commands, std::vector<std::string>{"REV\r"});
+}
+
 class Console : public Engine {
 protected:
     Console()
