@@ -271,7 +271,8 @@ public:
         int type = 0;
         if (!cmd->GetInt('m', type, ToInt(eSdi3GType::HD), ToInt(eSdi3GType::LevelB)))
             return cmd->Reply(eERR_CMD_PARAM_ERROR);
-        if (!FormatIsSDILevelA_LevelBOutput(format))
+        // Only the 3G board's transmitter has a level to choose; the query offers none without it.
+        if (!GetFPGA()->IsMXR3GBoard() || !FormatIsSDILevelA_LevelBOutput(format))
             return cmd->Reply(eERR_OUT_OF_RANGE);
         return cmd->Reply(m_output->SetSDI3GType(static_cast<eSdi3GType>(type)));
     }

@@ -68,6 +68,20 @@ TEST_F(Unit502, OutputCommandsAnswerInTheirOwnForms)
     EXPECT_EQ(Field(Ok("ORES -o 1 -?"), "-f"), "1024x768 @59.94");
 }
 
+TEST_F(Unit502, WithoutThe3GBoardNoSdiLevelIsKept)
+{
+    Ok("ORES -o 1 -f \"1920x1080p @60\"");
+    const std::string identifier = PayloadIdentifier(*this);
+    for (const char* line : {"OSDI -o 1 -m 2", "OSDI -o 1 -m 3"})
+        EXPECT_EQ(Status(line), eERR_OUT_OF_RANGE) << line;
+    EXPECT_EQ(PayloadIdentifier(*this), identifier);
+    EXPECT_EQ(Ok("OSDI -o 1 -?"), "OSDI -o 1 -m 0 --min 0 --max 0 -e 0\n");
+
+    Ok("OCSAV -o 1");
+    PowerCycle();
+    EXPECT_EQ(PayloadIdentifier(*this), identifier);
+}
+
 TEST_F(Unit301, ThereIsNoPreviewOutput)
 {
     ExpectReplies(*this, {{"OAVAIL -o 2 -?", "OAVAIL -o 2 -m 1 -e 0"}, {"OAVAIL -o 3 -?", "OAVAIL -e -8999"}});
