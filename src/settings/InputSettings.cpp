@@ -3,6 +3,8 @@
 #include "settings/RecordField.h"
 #include "settings/tag_util.h"
 
+#include <cmath>
+
 namespace {
 
 using Record = tag_sInputSettings;
@@ -30,7 +32,9 @@ RecordFields<Record> Fields()
         {GetISTag(Tag::ContrastRed), &Record::ContrastRed},
         {GetISTag(Tag::ContrastGreen), &Record::ContrastGreen},
         {GetISTag(Tag::ContrastBlue), &Record::ContrastBlue},
-        {GetISTag(Tag::AspectRatio), &Record::AspectRatio},
+        // Other adjustments load as they were stored, but this one has to give a picture a width and a height.
+        {GetISTag(Tag::AspectRatio), &Record::AspectRatio,
+         [](float aspect) { return aspect > 0 && std::isfinite(aspect); }},
         {GetISTag(Tag::HCrop), &Record::HCrop},
         {GetISTag(Tag::VCrop), &Record::VCrop},
         {GetISTag(Tag::HPan), &Record::HPan},

@@ -11,6 +11,7 @@
 #include "support/XmlText.h"
 #include "video/VideoFormatsMgr.h"
 
+#include <cmath>
 #include <gmock/gmock.h>
 
 using testing::HasSubstr;
@@ -233,6 +234,34 @@ TEST_F(Records, AnOutputRefusesOnlyWhatItCouldNotStartWith)
             EXPECT_THAT(xml, HasSubstr(Tag(c.element, c.text)));
         else
             EXPECT_EQ(xml, XmlOf(OutputSettings())) << c.element << " " << c.text;
+    }
+}
+
+TEST_F(Records, AnInputAspectRatioNotAboveZeroLoadsAsTheDefault)
+{
+    // An older download may have stored one, and a picture of that shape has no width. The narrowest and the widest
+    // shapes still have a pixel or a line.
+    const struct {
+        const char* text;
+        bool kept;
+    } cases[] = {
+        {"1.85", true}, {"0.000488281", true}, {"1e-30", true}, {"1e30", true},
+        {"0", false},   {"-1.25", false},      {"nan", false},  {"inf", false},
+    };
+    for (const auto& c : cases) {
+        const Document stored = Document::Parse(Tag("InputSettings", Tag("AspectRatio", c.text) + Tag("Hue", "5")));
+        InputSettings settings;
+        const std::string printed = Printed([&] { EXPECT_EQ(settings.Load(stored), eSUCCESS); });
+        EXPECT_EQ(settings.GetHue(), 5) << c.text;
+        if (c.kept) {
+            EXPECT_EQ(settings.GetAspectRatio(), std::stof(c.text));
+        } else {
+            EXPECT_EQ(settings.GetAspectRatio(), 1.33f) << c.text;
+            // A text that does not read as a number falls back quietly.
+            if (std::isfinite(std::stof(c.text))) {
+                EXPECT_THAT(printed, HasSubstr("AspectRatio is out of range, using its default")) << c.text;
+            }
+        }
     }
 }
 
