@@ -135,7 +135,8 @@ public:
     /// Sets the flash driver up for a range, which it erases for programming. `type` is 5 or 7.
     int SetISPMode(uint32_t start, uint32_t end, tag_eISPMode mode, uint16_t type);
 
-    /// The image must be whole flash blocks, and no shorter than its head. Writes the block with the date last.
+    /// The image must be whole flash blocks, and no shorter than its head. Erases the old date first, and writes the
+    /// block with the date last of all.
     int LoadFirmwareToFlash(std::span<const uint8_t> image);
     int VerifyFirmwareInFlash(std::span<const uint8_t> image);
 

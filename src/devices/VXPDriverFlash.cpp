@@ -170,8 +170,13 @@ int VXPDriver::LoadFirmwareToFlash(std::span<const uint8_t> image)
     const auto size = static_cast<uint32_t>(image.size());
 
     printf("VXP: Loading firmware...\r\n");
+    // A load can begin while the flash holds the date of this very file (a processor found in ISP mode, or one that
+    // did not answer), so the old date is erased before anything else: a cut in the image must not leave it there.
+    int status =
+        SetISPMode(kFirmwareDateBlock, kFirmwareDateBlock + kFlashBlockSize, tag_eISPMode::Program, kFirmwareType);
     uint32_t address = kFirmwareHeadSize;
-    int status = SetISPMode(address, size, tag_eISPMode::Program, kFirmwareType);
+    if (status >= 0)
+        status = SetISPMode(address, size, tag_eISPMode::Program, kFirmwareType);
     if (status < 0) {
         DebugPrintf("Failed to init Flash Driver (set ISP Mode)\r\n");
         return status;

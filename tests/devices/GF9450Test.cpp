@@ -256,6 +256,7 @@ TEST_F(Processor, NewFirmwareIsLoadedHeadLastAndThenRuns)
     Frames setups = m_tap.TakeCommands();
     std::erase_if(setups, [](const Words& command) { return command[0] != 0x3802 && command[0] != 0x5502; });
     EXPECT_EQ(setups, (Frames{{0x3802, 0x80, 0, 0x3300, 0},
+                              {0x5502, 0x100, 5, 0x20, 0, 0x20, 0},
                               {0x5502, 0x100, 5, 0, 1, 0x400, 0},
                               {0x5502, 0x100, 5, 0, 0, 0, 1},
                               {0x5502, 0x100, 5, 0x20, 0, 0x20, 0},
@@ -278,6 +279,31 @@ TEST_F(Processor, OneInIspModeIsReloadedWhateverItsDate)
     vxp.SetToISPMode();
     EXPECT_EQ(vxp.SetBackground(0, 0, 0), eERR_INVALID_RESPONSE);
     EXPECT_THAT(Printed([&] { EXPECT_EQ(vxp.VerifyAndLoadFirmware(false), 0); }), HasSubstr("File Load Passed"));
+    EXPECT_EQ(Mode(), "mode main");
+}
+
+TEST_F(Processor, AReloadOverItsOwnDateThatIsCutShortIsDoneAgain)
+{
+    GF9450& vxp = Running();
+    const std::string image = FileText(kFirmware);
+    ASSERT_TRUE(FileText("/bench/vxp-main.flash").starts_with(image));
+
+    // In ISP mode it is reloaded although the flash holds the date of the file. The processor stops answering at the
+    // first block of the image, as if the power had failed there.
+    vxp.SetToISPMode();
+    bool cut = false;
+    m_tap.falsify = [&](uint16_t address, uint16_t value) {
+        for (const Words& frame : m_tap.TakeFrames())
+            cut = cut || (frame.size() > 2 && frame[0] == 0x3E00 && frame[2] == 0xF501);
+        return cut && address == GspiTap::kStatus ? static_cast<uint16_t>(value & ~2U) : value;
+    };
+    EXPECT_THAT(Printed([&] { vxp.VerifyAndLoadFirmware(false); }), HasSubstr("File Load Failed"));
+    m_tap.falsify = nullptr;
+    ASSERT_TRUE(cut);
+    EXPECT_NE(FileText("/bench/vxp-main.flash").substr(42, 5), image.substr(42, 5));
+
+    EXPECT_THAT(Printed([&] { EXPECT_EQ(vxp.VerifyAndLoadFirmware(false), 0); }), HasSubstr("File Load Passed"));
+    EXPECT_TRUE(FileText("/bench/vxp-main.flash").starts_with(image));
     EXPECT_EQ(Mode(), "mode main");
 }
 
