@@ -267,6 +267,10 @@ int EDID::InitEDIDHardware()
     const bool formatRead = ReadFormatFromEDID() == eSUCCESS;
     if (!formatRead) {
         DebugPrintf(kLogTiming, "EDID%d invalid format, initializing to default format\r\n", m_channel);
+        // A write cut short in the timing leaves the type that the image announces; a memory that holds no image of
+        // the unit gets the channel's own.
+        if (HasFixedHeader())
+            ReadInputTypeFromEDID();
         status = SetVideoFormat(kFactoryFormat);
     }
     if (ReadInputTypeFromEDID() != eSUCCESS) {
@@ -301,6 +305,16 @@ bool EDID::IsMemorySound()
     }
     const bool header = std::equal(memory.begin(), memory.begin() + kHeaderSize, kDefaultBlock.begin());
     return header && static_cast<uint8_t>(std::accumulate(memory.begin(), memory.end(), 0)) == 0;
+}
+
+bool EDID::HasFixedHeader()
+{
+    for (uint8_t address = 0; address < kHeaderSize; ++address) {
+        uint8_t data = 0;
+        if (Read(address, &data) != eSUCCESS || data != kDefaultBlock[address])
+            return false;
+    }
+    return true;
 }
 
 int EDID::ReadFormatFromEDID()

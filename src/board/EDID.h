@@ -61,6 +61,8 @@ private:
     /// Whether the memory has the fixed header and a checksum that adds up. One that cannot be read counts as sound,
     /// and is marked unknown.
     bool IsMemorySound();
+    /// Whether the memory begins with the fixed header; false when it cannot be read.
+    bool HasFixedHeader();
 
     const int m_channel;
     tag_eEdidInputType m_type;

@@ -155,6 +155,29 @@ TEST_F(Edid, AWriteCutShortIsRepairedWholeAtTheNextStart)
     }
 }
 
+TEST_F(Edid, AWriteCutShortInTheTimingKeepsTheTypeThatTheMemoryAnnounces)
+{
+    EDID& edid = *GetEDIDPtr(6);
+    ASSERT_EQ(edid.SetEDIDType(kAnalog), eSUCCESS);
+    ASSERT_EQ(edid.SetVideoFormat("800x600 @72"), eSUCCESS);
+    // The power fails within the new timing: a descriptor of two formats matches none.
+    int requests = 0;
+    AfterWriteTo(0x0340, [&] {
+        if (++requests == 57 + 1)
+            Bench("fault edid on");
+    });
+    EXPECT_EQ(edid.SetVideoFormat("1280x1024 @60"), eERR_FAILED);
+    AfterWriteTo(0x0340, [] {});
+    Bench("fault edid off");
+
+    EDID fresh(6, kDigital);
+    EXPECT_EQ(fresh.InitEDIDHardware(), eSUCCESS);
+    EXPECT_STREQ(fresh.GetVideoFormat()->FormatGetName(), "1024x768 @59.94");
+    EXPECT_EQ(fresh.GetEDIDType(), kAnalog);
+    EXPECT_EQ(fresh.VerifyEDID(), eSUCCESS);
+    EXPECT_THAT(Decoded(6), HasSubstr("Analog display"));
+}
+
 TEST_F(Edid, TheTypeChangesOneByteAndOutlastsARestart)
 {
     EDID& edid = *GetEDIDPtr(2);
