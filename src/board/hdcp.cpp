@@ -124,13 +124,18 @@ void HDCP::Prepare(const OnAirChange& coming)
     const auto [preview, program] = SourcesOnAir();
     const OnAirState leaving = StateOf(preview, program, false, status);
     OnAirState next = leaving;
-    if (coming.previewInput)
-        next.previewInputEncrypted = HasHdcp(*coming.previewInput, status);
+    if (coming.previewInput) {
+        const int input = *coming.previewInput;
+        next.previewInputEncrypted =
+            HasHdcp(input, status) &&
+            (!coming.previewType || GetInputManager()->GetInput(input)->IsDVI(*coming.previewType));
+    }
     if (coming.programInput)
         next.programInputEncrypted = HasHdcp(*coming.programInput, status);
     if (coming.previewShowsProgram)
         next.previewShowsProgram = *coming.previewShowsProgram;
-    if (const auto decision = DecideBlanking(leaving, next, status))
+    const auto decision = coming.previewType ? DecideBlanking(next, status) : DecideBlanking(leaving, next, status);
+    if (decision)
         Apply(Either(*decision, m_inForce));
 }
 

@@ -22,6 +22,9 @@ struct OnAirChange {
     std::optional<int> previewInput;
     std::optional<int> programInput;
     std::optional<bool> previewShowsProgram;
+    /// The type that the preview input's route brings, once the change has set up the preview's live settings for
+    /// it. Those then no longer tell what leaves, so what leaves stays blanked as the last decision had it.
+    std::optional<eInputTypes> previewType;
 };
 
 /// Blanks an output that would show protected video on a display that is not compliant. The handshakes and ciphers

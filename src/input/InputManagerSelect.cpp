@@ -31,8 +31,8 @@ int InputManager::SelectInput(int input)
     if (!UnitHasInput(input))
         return eERR_OUT_OF_RANGE;
     DebugPrintf(kLogSwitching, "---------------START SELECT %d----------------\n", input);
-    // Routing puts the picture on the preview output before its set-up ends.
-    const HDCPTransition transition({.previewInput = input});
+    // Blanks for what the preview output shows now; what comes is known once its settings are set up.
+    const HDCPTransition transition(OnAirChange{});
 
     SystemSetting* settings = GetSystemSettings();
     ResourceManager* resources = GetResourceManager();
@@ -44,6 +44,9 @@ int InputManager::SelectInput(int input)
     if (GetFPGA()->PreviewMezzInstalled())
         resources->PendDest(input, eDest_tag::Mezz);
     Replace({settings->GetPreviewInput(), dest}, selected, program);
+    // Routing puts the picture on the preview output before its set-up ends. Only DVI video brings the source's
+    // protection; an acquisition that finds DVI later blanks ahead for itself.
+    GetHDCP()->Prepare({.previewInput = input, .previewType = GetInputSettingsIF()->GetType(dest)});
     selected.RoutePended();
     settings->SetPreviewInput(input);
 

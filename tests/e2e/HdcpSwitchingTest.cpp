@@ -227,3 +227,20 @@ TEST_F(HdcpOnTheWay, ASourceRoutedAnewForItsTypeIsBlankedFirst)
     ExpectBlankedThrough("ITYPE -i 5 -t 5", {"program"});
     EXPECT_EQ(Program(), "blanked");
 }
+
+TEST_F(HdcpOnTheWay, AnAnalogPictureOnAConnectorThatReportsHdcpIsNotBlanked)
+{
+    // The connector's digital link is protected, but the input is set up for its analog picture.
+    Ok("AUTOACQ -m 0");
+    Ask("PREVIEW -i 5"); // without a timing that matches: -9999
+    Ok("ITYPE -i 5 -t 1");
+    Ok("ICSAV -i 5");
+    Ask("PREVIEW -i 6");
+
+    EXPECT_THAT(Watch("PREVIEW -i 5", {"preview"})["preview"], Not(Contains("blanked")));
+    EXPECT_EQ(Preview(), "background");
+    // Nor when it leaves.
+    Ok("AUTOACQ -m 1");
+    EXPECT_THAT(Watch("PREVIEW -i 6", {"preview"})["preview"], Not(Contains("blanked")));
+    EXPECT_EQ(Preview(), "input 6");
+}
