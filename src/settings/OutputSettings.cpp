@@ -1,5 +1,6 @@
 #include "settings/OutputSettings.h"
 
+#include "board/FPGA.h"
 #include "settings/RecordField.h"
 #include "settings/tag_util.h"
 #include "video/OutputConnectors.h"
@@ -26,7 +27,9 @@ RecordFields<Record> Fields()
         {GetOSTag(Tag::OutputGamma), &Record::OutputGamma, [](float gamma) { return gamma > 0; }},
         {GetOSTag(Tag::DVIOutputSync), &Record::DVIOutputSync, isDviSync},
         {GetOSTag(Tag::AnalogOutputSync), &Record::AnalogOutputSync, isAnalogSync},
-        {GetOSTag(Tag::SDI3GType), &Record::SDI3GType},
+        // A level of the 3G transmitter, as a unit with that board saves it, means nothing to a unit without one.
+        {GetOSTag(Tag::SDI3GType), &Record::SDI3GType,
+         [](eSdi3GType type) { return type <= eSdi3GType::HD || GetFPGA()->IsMXR3GBoard(); }},
     };
 }
 

@@ -80,6 +80,18 @@ TEST_F(Unit502, WithoutThe3GBoardNoSdiLevelIsKept)
     Ok("OCSAV -o 1");
     PowerCycle();
     EXPECT_EQ(PayloadIdentifier(*this), identifier);
+
+    // As a unit with the board saves a level.
+    const std::string saved = FileText(kProgramSettings);
+    const auto startWith = [&](const std::string& type) {
+        PowerCut();
+        const size_t start = saved.find("<SDI3GType>") + std::string("<SDI3GType>").size();
+        PutFile(kProgramSettings, std::string(saved).replace(start, saved.find('<', start) - start, type));
+        PowerOn();
+        return PayloadIdentifier(*this);
+    };
+    EXPECT_EQ(startWith("3"), startWith("1"));
+    EXPECT_THAT(Output(), HasSubstr("SDI3GType is out of range, using its default"));
 }
 
 TEST_F(Unit301, ThereIsNoPreviewOutput)

@@ -226,7 +226,8 @@ TEST_F(Records, AnOutputRefusesOnlyWhatItCouldNotStartWith)
         {"DVIOutputSync", "4", true},     {"DVIOutputSync", "5", false},     {"AnalogOutputSync", "5", true},
         {"AnalogOutputSync", "0", false}, {"OutputGamma", "0.5", true},      {"OutputGamma", "0", false},
         {"OutputGamma", "nan", false},    {"OutputGamma", "1e99", false},    {"TestPatternType", "99", true},
-        {"TestPatternMode", "1", true},   {"RasterMode", "1", true},         {"SDI3GType", "3", true},
+        {"TestPatternMode", "1", true},   {"RasterMode", "1", true},         {"SDI3GType", "1", true},
+        {"SDI3GType", "3", false}, // a level of the 3G board, which this unit lacks
     };
     for (const auto& c : cases) {
         const std::string xml = XmlOf(OutputSettings(Document::Parse(Tag("OutputSettings", Tag(c.element, c.text)))));
