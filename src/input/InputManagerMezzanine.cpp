@@ -102,8 +102,14 @@ tag_eVXPImageSelect InputManager::MezzImageState() const
     if (GetSystemSettings()->PreviewShowsProgram())
         return tag_eVXPImageSelect::Live;
     const eDest_tag dest = GetResourceManager()->GetPreviewVXPPort();
-    if (MezzMirrorsFreezeOf(dest) && GetFreezeMode(dest))
-        return tag_eVXPImageSelect::Frozen;
+    if (GetFreezeMode(dest)) {
+        if (MezzMirrorsFreezeOf(dest))
+            return tag_eVXPImageSelect::Frozen;
+        // The freeze has taken the place of a flat frame on record, and the board kept that flat frame.
+        const Input* preview = GetPreviewInput();
+        if (preview != nullptr && !preview->GetValidVideo(dest))
+            return tag_eVXPImageSelect::FlatFrame;
+    }
     return GetFlatFrameMode(dest) ? tag_eVXPImageSelect::FlatFrame : tag_eVXPImageSelect::Live;
 }
 

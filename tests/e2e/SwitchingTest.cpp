@@ -362,6 +362,20 @@ TEST_F(Switcher, ThePreviewOutputComesBackWithTheProgramThatItRepeats)
     EXPECT_TRUE(Eventually([&] { return Preview() == "input 3"; }));
 }
 
+TEST_F(Switcher, AFlatPreviewThatIsFrozenStaysFlatThroughBlack)
+{
+    // In full-screen mode the preview output does not repeat the preview's freeze, so it keeps the flat frame.
+    EXPECT_EQ(Status("ISEL -i 3"), -9999);
+    Ok("PIPFREEZE -p 1");
+    ASSERT_EQ(Field(Ok("PIPFREEZE -p 1 -?"), "-m"), "1");
+    ASSERT_EQ(Preview(), "background");
+
+    for (const char* line : {"BLACK -m 0", "BLACK -m 1", "BLACK -m 0"}) {
+        Ok(line);
+        EXPECT_EQ(Preview(), "background") << line;
+    }
+}
+
 namespace {
 
 /// In matrix mode the preview output shows the preview destination as it is: frozen over flat over live. The
