@@ -277,7 +277,7 @@ int EDID::InitEDIDHardware()
         DebugPrintf(kLogTiming, "EDID%d invalid type, initializing to default type\r\n", m_channel);
         m_memoryUnknown = true;
         status = eSUCCESS;
-    } else if (formatRead && !IsMemorySound()) {
+    } else if (!IsMemorySound()) {
         // A write that the power cut short leaves a timing that reads well in an image that a source refuses.
         DebugPrintf(kLogTiming, "EDID%d invalid header or checksum, initializing to its format and type\r\n",
                     m_channel);
