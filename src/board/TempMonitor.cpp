@@ -3,6 +3,7 @@
 #include "Menu/client/MenuManagerIF.h"
 #include "board/FPGA.h"
 #include "settings/SystemSetting.h"
+#include "util/Restart.h"
 
 #include <algorithm>
 
@@ -54,6 +55,8 @@ float TempMonitor::getControlPointAutoValue(float a, float b, float c)
 
 void TempMonitor::EntryPoint()
 {
-    while (VThread::SleepFor(kInterval))
-        CheckTemperature();
+    while (VThread::SleepFor(kInterval)) {
+        if (!RestartPromised())
+            CheckTemperature();
+    }
 }

@@ -103,10 +103,17 @@ void HDCP::EntryPoint()
     } while (VThread::SleepFor(kInterval));
 }
 
+void HDCP::Stop()
+{
+    const MutexGuard guard(m_mutex);
+    m_initializationComplete = false;
+}
+
 void HDCP::FollowSettings()
 {
     const MutexGuard guard(m_mutex);
-    if (m_transitionsInProgress > 0)
+    // Asked again under the lock: the unit may have begun to restart since.
+    if (!m_initializationComplete || m_transitionsInProgress > 0)
         return;
     const auto [preview, program] = SourcesOnAir();
     Decide(preview, program, false);

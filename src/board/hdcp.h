@@ -37,6 +37,10 @@ public:
     /// Until then nothing is decided or written.
     void SetInitializationComplete(bool complete) { m_initializationComplete = complete; }
 
+    /// Before a restart: from then on nothing is decided or written, and a decision that the thread was writing is
+    /// done on return.
+    void Stop();
+
     /// Keeps the thread's decisions out while the settings do not tell what is on air. The calls come in pairs,
     /// which may nest: a change of the display mode makes takes of its own. See HDCPTransition.
     void SetTransInProgress(bool inProgress);

@@ -5,6 +5,7 @@
 #include "cmd/UserInterfaceTx.h"
 #include "util/Options.h"
 #include "util/Paths.h"
+#include "util/Restart.h"
 
 #include <cctype>
 #include <climits>
@@ -112,6 +113,8 @@ bool CmdMgr::ProcessCommandLine(std::vector<std::string> arguments, UserInterfac
         cmd.Reply(eERR_CMD_NOT_FOUND);
     else if (cmd.IsHelpRequest())
         HandleHelpRequest(&cmd);
+    else if (RestartPromised()) // the records in memory are not what the next start will find, so not even a query
+        cmd.Reply(eERR_INIT_NOT_DONE);
     else if (!m_initializationComplete && !(cmd.IsQuery() && HasQueryForm(id)))
         cmd.Reply(eERR_INIT_NOT_DONE);
     else

@@ -48,7 +48,7 @@ public:
 
     /// Runs one line (its newline is optional) and delivers the whole reply. The caller must not hold the command lock.
     /// Returns eERR_FAILED for an empty line or an unknown name; the command's own status is in the reply. A channel
-    /// that has closed gets neither a run nor a reply.
+    /// that has closed gets neither a run nor a reply. Once a restart is promised, only help requests are served.
     int ProcessSingleCmd(UserInterfaceTx* channel, std::string_view line);
 
     static std::vector<std::string> getArgs(std::string_view line);

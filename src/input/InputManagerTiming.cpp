@@ -10,6 +10,7 @@
 #include "inputvideo/ResourceManager.h"
 #include "platform/Clock.h"
 #include "settings/SystemSetting.h"
+#include "util/Restart.h"
 #include "util/SysPrint.h"
 #include "video/VideoMisc.h"
 
@@ -38,7 +39,7 @@ bool DecoderSeesAnotherSource(const Input& input, eInputTypes type, eDest_tag de
 bool InputManager::NeedToCheckTiming() const
 {
     const SystemSetting* settings = GetSystemSettings();
-    return m_monitorEnabled && !m_factoryReset &&
+    return m_monitorEnabled && !m_factoryReset && !RestartPromised() &&
            (settings->GetAutoAcquireMode() != eAutoAcquireMode::AllOff || settings->IsExecutiveMode());
 }
 

@@ -12,6 +12,7 @@
 #include "settings/SystemSetting.h"
 #include "system/FWUpdate_util.h"
 #include "util/Paths.h"
+#include "util/Restart.h"
 
 #include <algorithm>
 #include <cctype>
@@ -51,6 +52,8 @@ int CmdsSystem::HandleRESET(Command* cmd)
     if (cmd->IsListRequest() || (!toFactory && !cmd->OptionPresent('s')))
         return cmd->Reply(eERR_CMD_PARAM_ERROR);
 
+    // From here on the files are the next start's; the lines that wait for the lock meanwhile are refused.
+    PromiseRestart();
     ShowResettingMessage();
     if (toFactory)
         FactoryReset(everything);

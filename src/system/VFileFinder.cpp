@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "system/KernelTables.h"
 #include "system/MountedDevice.h"
+#include "util/Restart.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,6 +65,8 @@ void VFileFinder_c::monitorFunction()
 {
     VThread::SleepFor(kFirstDelay);
     while (VThread::SleepFor(kPollPeriod)) {
+        if (RestartPromised())
+            continue;
         const std::optional<std::vector<std::string>> partitions = ReadPartitionNames();
         if (!partitions) {
             printf("Can't open /proc/partitions\n");

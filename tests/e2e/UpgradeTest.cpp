@@ -137,6 +137,30 @@ TEST_F(Upgrade, InstallsFromTheFrontPanel)
     EXPECT_EQ(FileText(kInstalledMark), "new firmware");
 }
 
+TEST_F(Upgrade, AnInstallQueuedBehindOneThatRestartsNeverRuns)
+{
+    // The first script holds the command lock until the console's line waits for it.
+    MakePackage("MXR_1.tar.gz", "echo 1 >> ../var/mxr/installed\nwhile [ ! -e ../go ]; do sleep 0.01; done\n");
+    MakePackage("MXR_2.tar.gz", "echo 2 >> ../var/mxr/installed\n");
+    InsertStick();
+    FrontPanel panel(*this);
+    EXPECT_THAT(panel.Open({"Firmware Upgrade", "USB Upgrade"}), HasSubstr("MXR_1.tar.gz"));
+    panel.MoveTo("Upgrade");
+
+    Connection bench = Connection::ToPath(HostPath("/bench.sock")).value();
+    bench.Send("press SEL\n");
+    ASSERT_TRUE(Eventually([&] { return HasFile(kInstalledMark); }));
+    Connection console = Connect();
+    console.Send("USBUTIL -i 2\n");
+    PutFile("/go", "");
+    try {
+        EXPECT_EQ(console.ReadUntil('\x04'), "USBUTIL -e -9986\n");
+    } catch (const ConnectionClosed&) {
+    }
+    WaitForReboot();
+    EXPECT_EQ(FileText(kInstalledMark), "1\n");
+}
+
 TEST_F(Upgrade, UnpacksNothingOfAPackageThatIsNotAuthentic)
 {
     for (const char* name : {"MXR1.tar.gz", "MXR2.tar.gz", "MXR3.tar.gz", "MXR4.tar.gz", "MXR6.tar.gz"})

@@ -9,6 +9,7 @@
 #include "output/OutputManager.h"
 #include "settings/SystemSetting.h"
 #include "support/BoardTest.h"
+#include "util/Restart.h"
 #include "video/VideoFormatsStd.h"
 
 #include <gmock/gmock.h>
@@ -17,6 +18,8 @@
 
 using enum eInputVideoType;
 using testing::Contains;
+using testing::HasSubstr;
+using testing::Not;
 
 namespace {
 
@@ -256,4 +259,17 @@ TEST_F(Video, TheMonitorBacksOffFromASourceThatItCannotAcquire)
     // An acquisition would be saved over the factory file.
     GetInputManager()->FactoryReset(false);
     EXPECT_EQ(attempts(2), "..");
+}
+
+TEST_F(Video, TheMonitorAcquiresNothingOnceARestartIsPromised)
+{
+    Show(2, "rgb 1024x768 @60");
+    InputMonitor monitor(*GetInputManager());
+    Bench("plug 2 rgb 800x600 @60");
+    PromiseRestart();
+    testing::internal::CaptureStdout();
+    monitor.ActivePass();
+    monitor.ActivePass();
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), Not(HasSubstr("Acquire preview input(2)")));
+    EXPECT_EQ(Bench("output preview").front(), "input 2");
 }
