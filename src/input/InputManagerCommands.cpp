@@ -182,7 +182,9 @@ int InputManager::HandleFREEZE(Command* cmd)
         return cmd->Reply(eERR_NOT_APPLICABLE);
     if (freeze != 0 && HDCPDetected(GetSystemSettings()->GetProgramInput()))
         return cmd->Reply(eERR_NOT_ALLOWED);
-    return cmd->Reply(SetFreezeMode(freeze != 0, dest));
+    const int status = SetFreezeMode(freeze != 0, dest);
+    RefreshMenu(); // for the FREEZE key's LED
+    return cmd->Reply(status);
 }
 
 int InputManager::HandleISTAT(Command* cmd)

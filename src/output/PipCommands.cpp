@@ -200,6 +200,7 @@ int PipManager::handlePENDPIP(Command* cmd)
     if (pended != (mode != 0)) {
         window(*pip).setModeChangePended(mode != 0);
         setupPendedModeChange(*pip);
+        InputManager::RefreshMenu(); // for the window's key, which flashes while pended
     }
     return cmd->Reply(eSUCCESS);
 }
@@ -230,7 +231,9 @@ int PipManager::handlePIPFREEZE(Command* cmd)
 
     if (!frozen && HDCPDetected(ownInput(*pip)))
         return cmd->Reply(eERR_NOT_ALLOWED);
-    return cmd->Reply(GetInputManager()->SetFreezeMode(!frozen, dest));
+    const int status = GetInputManager()->SetFreezeMode(!frozen, dest);
+    InputManager::RefreshMenu(); // for the FREEZE key's LED
+    return cmd->Reply(status);
 }
 
 int PipManager::handlePIPREC(Command* cmd)

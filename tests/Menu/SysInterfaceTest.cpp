@@ -449,6 +449,27 @@ TEST_F(MenuSystem502, OnlyProtectedContentRefusesAFreeze)
     EXPECT_FALSE(Get<bool>(Id::Freeze));
 }
 
+TEST_F(MenuSystem502, AToggleInvertsWhatTheUnitHasNow)
+{
+    PutOnAir(1);
+    for (const auto& [id, command] : {std::pair{Id::Freeze, "FREEZE"}, std::pair{Id::Black, "BLACK"}}) {
+        SCOPED_TRACE(command);
+        const std::string name = command;
+        const auto on = [&] { return Ask(name + " -?").Integer('m') != 0; };
+
+        // Each time after another channel has set it since the menu last did.
+        EXPECT_TRUE(Do(id));
+        EXPECT_TRUE(on());
+        Ok(name + " -m 0");
+        EXPECT_TRUE(Do(id));
+        EXPECT_TRUE(on());
+
+        Ok(name + " -m 1");
+        EXPECT_TRUE(Do(id));
+        EXPECT_FALSE(on());
+    }
+}
+
 TEST_F(MenuSystem502, AFailedSaveLeavesTheLevelUnsaved)
 {
     const char* const file = "/var/mxr/xml/system/SystemSettings.xml";

@@ -291,6 +291,53 @@ TEST_F(Panel, AProtectedSourceCannotBeFrozen)
     EXPECT_THAT(panel.Press("SEL FREEZE ESC"), StartsWith("PROGRAM:"));
 }
 
+TEST_F(Panel, TheFreezeKeyInvertsWhatTheUnitHasWhicheverChannelSetIt)
+{
+    const auto frozen = [this] {
+        const bool layer = std::ranges::any_of(
+            Bench("output program"), [](const std::string& line) { return line.find("frozen") != std::string::npos; });
+        EXPECT_EQ(Field(Ok("FREEZE -?"), "-m"), layer ? "1" : "0");
+        return layer;
+    };
+    const auto lit = [this] { return panel.Leds().find("FREEZE") != std::string::npos; };
+    panel.Press("5 TAKE FREEZE");
+    EXPECT_TRUE(frozen());
+
+    // Released by the console after the key froze it.
+    Ok("FREEZE -m 0");
+    EXPECT_TRUE(Eventually([&] { return !lit(); }));
+    panel.Press("FREEZE");
+    EXPECT_TRUE(frozen());
+    EXPECT_TRUE(lit());
+
+    // Frozen by the console after it was live.
+    Ok("FREEZE -m 0");
+    Ok("FREEZE -m 1");
+    EXPECT_TRUE(Eventually(lit));
+    panel.Press("FREEZE");
+    EXPECT_FALSE(frozen());
+    EXPECT_FALSE(lit());
+}
+
+/// The PIP keys and the window freeze toggle on the unit itself; their LEDs follow the other channels too.
+TEST_F(Panel, TheWindowLedsFollowTheConsole)
+{
+    panel.Press("6 TAKE 5");
+    Ok("OUTMODE -m 2");
+    ASSERT_TRUE(LedsBecome("5 6 PIP1 PIP2"));
+
+    Ok("PENDPIP -p 1 -m 1");
+    EXPECT_TRUE(LedsBecome("5* 6 PIP1* PIP2"));
+    Ok("PIPFREEZE -p 1");
+    EXPECT_TRUE(LedsBecome("5* 6 FREEZE PIP1* PIP2"));
+
+    panel.Press("PIP1");
+    EXPECT_EQ(Field(Ok("PENDPIP -p 1 -?"), "-m"), "0");
+    panel.Press("PIP1+FREEZE");
+    EXPECT_EQ(Field(Ok("PIPFREEZE -p 1 -?"), "-m"), "0");
+    EXPECT_EQ(panel.Leds(), "5 6 PIP1 PIP2");
+}
+
 TEST_F(Panel, AWindowsKeyWithFreezeTogglesThatWindow)
 {
     const auto frozen = [this] { return Field(Ok("PIPFREEZE -p 1 -?"), "-m") + Field(Ok("PIPFREEZE -p 2 -?"), "-m"); };

@@ -162,10 +162,12 @@ bool SetAdjustPath(const Request& request)
 
 // FREEZE and BLACK
 
-/// Inverts the cell and sends its new state. Returns the command's status.
+/// Inverts the state that the unit has now, which another channel may have set since the menu last looked, and sends
+/// the new one. Returns the command's status.
 int Toggle(const Request& request)
 {
     bool& on = *request.rule.cell.As<bool>(request.unit);
+    request.ReadValue(); // into the cell; a failed reading leaves the last one
     on = !on;
     return request.unit.Send(request.rule.lines.front(), on ? "1" : "0");
 }
