@@ -9,6 +9,7 @@ namespace {
 
 constexpr unsigned Listed = tag_sAlphaToNumeric::Listed;
 constexpr unsigned Query = tag_sAlphaToNumeric::Query;
+constexpr unsigned Binary = tag_sAlphaToNumeric::Binary;
 
 // clang-format off
 constexpr tag_sAlphaToNumeric sgsAlphaToNumericDebugLUT[] = {
@@ -135,7 +136,7 @@ constexpr tag_sAlphaToNumeric sgsAlphaToNumericInputLUT[] = {
     {"PREVIEW",   eCMD_PREVIEW,      Listed | Query, "Select preview source or get status"},
     {"PROGRAM",   eCMD_PROGRAM,      Listed | Query, "Get program source status"},
     {"IDVISTAT",  eCMD_IDVISTAT,     Listed | Query, "Get number of input DVI connectors"},
-    {"ICDL",      eCMD_ICDL,         Listed,         "Load input config to unit (internal use)"},
+    {"ICDL",      eCMD_ICDL,         Listed | Binary, "Load input config to unit (internal use)"},
 };
 
 constexpr tag_sAlphaToNumeric sgsAlphaToNumericPipLUT[] = {
@@ -231,6 +232,11 @@ bool CmdFoundInLUT(std::string_view name, int* id)
 bool HasQueryForm(int id)
 {
     return FindRow([id](const auto& row) { return row.id == id && (row.flags & Query); }) != nullptr;
+}
+
+bool ReadsBinaryData(int id)
+{
+    return FindRow([id](const auto& row) { return row.id == id && (row.flags & Binary); }) != nullptr;
 }
 
 void opHelpCmd(Command* cmd)

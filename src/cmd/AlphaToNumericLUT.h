@@ -11,6 +11,7 @@ struct tag_sAlphaToNumeric {
     enum Flags : unsigned {
         Listed = 1 << 0, ///< HELP shows it
         Query = 1 << 1,  ///< has a query form, and with "-?" never acts: that may run while the unit starts
+        Binary = 1 << 2, ///< reads binary data that the stream brings behind its line
     };
 
     const char* name;
@@ -34,6 +35,7 @@ const tag_sAlphaToNumeric* FindCommand(std::string_view name);
 bool CmdFoundInLUT(std::string_view name, int* id);
 
 bool HasQueryForm(int id);
+bool ReadsBinaryData(int id);
 
 /// The listings of HELP (for users) and KXTHELP (every row). The caller adds the status.
 void opHelpCmd(Command* cmd);

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -70,7 +72,7 @@ int CmdParser::ProcessDebugCmds(UserInterfaceTx* link, std::string_view chunk, b
         // A line that began in place of an answer is a command only if it names one.
         const bool dropped = m_skipToLineEnd || (m_lineFromAnswer && !CommandNamed(m_line));
         const std::string line = std::exchange(m_line, {});
-        ClearBuffer();
+        ResetLine();
         if (!dropped && !RunLine(link, line, status))
             break;
     }
@@ -110,15 +112,20 @@ CmdParser::AnswerRead CmdParser::SplitAnswer(std::string_view chunk)
         if (!ending)
             break;
 
-        const bool command = !m_lineFromAnswer || CommandNamed(m_line);
-        if (!m_skipToLineEnd) {
-            if (command)
-                read.commands.push_back(m_line + *ending);
-            else
-                read.answer += m_line.substr(earlier) + *ending;
-        }
-        ClearBuffer();
+        const bool command = !m_skipToLineEnd && (!m_lineFromAnswer || CommandNamed(m_line));
+        if (command)
+            read.commands.push_back(m_line + *ending);
+        else if (!m_skipToLineEnd)
+            read.answer += m_line.substr(earlier) + *ending;
+        const bool binary = command && ReadsBinaryData(m_line);
+        ResetLine();
         earlier = 0;
+
+        // Its data may hold line ends of any kind, so nothing behind it is split before it has run.
+        if (binary) {
+            m_answerLeft = chunk;
+            return read;
+        }
     }
 
     // Part of an answer may still be on its way, and the unit takes it as the controller sent it.
@@ -131,23 +138,33 @@ int CmdParser::RunLines(UserInterfaceTx* link, const std::vector<std::string>& l
 {
     int status = eSUCCESS;
     for (const std::string& line : lines) {
+        m_unread = m_answerLeft;
         if (!RunLine(link, line.substr(0, line.size() - 1), status))
             break;
+        m_answerLeft.erase(0, m_answerLeft.size() - m_unread.size());
     }
+    m_unread = {};
     return status;
 }
 
 void CmdParser::SkipToLineEnd()
 {
-    ClearBuffer();
+    ResetLine();
     m_skipToLineEnd = true;
 }
 
-void CmdParser::ClearBuffer()
+void CmdParser::ResetLine()
 {
     m_line.clear();
     m_skipToLineEnd = false;
     m_lineFromAnswer = false;
+}
+
+void CmdParser::ClearBuffer()
+{
+    ResetLine();
+    m_answerLeft.clear();
+    m_unread = {};
 }
 
 std::string CmdParser::TakeUnread(size_t most)
@@ -184,4 +201,17 @@ const tag_sAlphaToNumeric* CmdParser::CommandNamed(std::string_view line)
     for (char& c : words.front())
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return FindCommand(words.front());
+}
+
+bool CmdParser::ReadsBinaryData(std::string_view line)
+{
+    if (const tag_sAlphaToNumeric* command = CommandNamed(line))
+        return (command->flags & tag_sAlphaToNumeric::Binary) != 0;
+
+    // A word that does not begin with a letter is a command's id.
+    const std::vector<std::string> words = SplitArguments(StripChars(line), 1);
+    if (words.empty() || std::isalpha(static_cast<unsigned char>(words.front().front())))
+        return false;
+    const long long id = std::strtoll(words.front().c_str(), nullptr, 10);
+    return id >= INT_MIN && id <= INT_MAX && ::ReadsBinaryData(static_cast<int>(id));
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class UserInterfaceTx;
@@ -32,15 +33,24 @@ public:
     /// command, and so is each of its lines whose first word names one; the rest of the chunk is the answer. Its
     /// unfinished end waits for its line end like any other line, and is then judged in the same way. A line that
     /// begins in a later chunk is judged as any other.
+    ///
+    /// The split ends behind a command that reads binary data: what follows it is that command's before anything
+    /// else's, so it waits in the assembler (HasAnswerLeft()) until the command has run.
     AnswerRead SplitAnswer(std::string_view chunk);
 
-    /// Runs the commands that SplitAnswer() found, unless `link` has closed since.
+    /// Runs the commands that SplitAnswer() found, unless `link` has closed since. A command that reads binary data
+    /// takes it from what the split left, and only then from the connection.
     int RunLines(UserInterfaceTx* link, const std::vector<std::string>& lines);
+
+    /// Whether the last split left bytes that its commands have not taken. They are part of the same answer: hand
+    /// them to SplitAnswer() with TakeAnswerLeft().
+    bool HasAnswerLeft() const { return !m_answerLeft.empty(); }
+    std::string TakeAnswerLeft() { return std::exchange(m_answerLeft, {}); }
 
     /// The bytes up to the next line end end a line that was dropped, so they are dropped too.
     void SkipToLineEnd();
 
-    /// Forgets the unfinished line, as when its connection is lost.
+    /// Forgets the unfinished line and whatever else of its connection waits here, as when that is lost.
     void ClearBuffer();
 
     size_t GetByteCountInBuffer() const { return m_line.size(); }
@@ -60,8 +70,14 @@ public:
     /// The row of the command that the first word of a line names, prompts removed, or null.
     static const tag_sAlphaToNumeric* CommandNamed(std::string_view line);
 
+    /// Whether the command that a line begins with, by its name or its id, reads binary data behind the line.
+    static bool ReadsBinaryData(std::string_view line);
+
 private:
     bool Overflows(std::string_view chunk);
+
+    /// Starts the next line afresh.
+    void ResetLine();
 
     /// Appends the chunk's bytes up to its first line end to the line under way, and returns that line end.
     std::optional<char> TakeUpToLineEnd(std::string_view& chunk);
@@ -77,4 +93,5 @@ private:
     bool m_lineFromAnswer = false; ///< the line under way began where an answer was awaited
     std::string m_line;
     std::string_view m_unread; ///< the rest of the chunk being run
+    std::string m_answerLeft;  ///< what an answer's chunk brought behind a command that reads binary data
 };

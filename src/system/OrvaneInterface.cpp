@@ -71,6 +71,12 @@ const AnswerKind* Classify(std::string_view answer)
     return nullptr;
 }
 
+bool IsAccepted(std::string_view answer)
+{
+    const AnswerKind* kind = Classify(answer);
+    return kind && kind->verdict == Verdict::Accepted;
+}
+
 bool IsAutoAcquireRequest(std::string_view line)
 {
     const tag_sAlphaToNumeric* command = CmdParser::CommandNamed(line);
@@ -176,6 +182,11 @@ bool OrvaneInterface::MonitorOrvaneSocket(bool first)
     if (!pass.received.empty())
         m_assembler.ProcessRxBytes(this, pass.received);
     m_assembler.RunLines(this, pass.strayLines);
+
+    // A download among those lines has taken its packet from the rest of the answer's read. What it left there is
+    // still part of that answer.
+    while (m_assembler.HasAnswerLeft())
+        m_assembler.RunLines(this, JudgeAnswerLeft());
     return pass.reconnect;
 }
 
@@ -231,11 +242,30 @@ int OrvaneInterface::OrvaneSocketSendCheckLinkInternal(std::vector<std::string>&
     if (const int status = OrvaneSocketSend("CCHECK\r", kLinkCheckWait, received); status != eSUCCESS)
         return status;
 
+    // Whatever the controller said, it is alive.
+    m_answer.clear();
+    JudgeAnswer(received, strayLines);
+    return eSUCCESS;
+}
+
+std::vector<std::string> OrvaneInterface::JudgeAnswerLeft()
+{
+    const VLock lock(m_linkMutex);
+    std::vector<std::string> lines;
+    if (IsOpen())
+        JudgeAnswer(m_assembler.TakeAnswerLeft(), lines);
+    else
+        m_assembler.ClearBuffer();
+    return lines;
+}
+
+void OrvaneInterface::JudgeAnswer(std::string_view received, std::vector<std::string>& strayLines)
+{
     // The controller may have been sending commands just then. The assembler keeps them whole, also where the read
     // cuts one, and tells them from the answer.
     CmdParser::AnswerRead read = m_assembler.SplitAnswer(received);
-    const AnswerKind* kind = Classify(read.answer);
-    const bool accepted = kind && kind->verdict == Verdict::Accepted;
+    m_answer += read.answer;
+    const bool accepted = IsAccepted(m_answer);
 
     // Beside an acknowledgement, an auto-acquire request is part of the answer and gets a reply of its own.
     std::string autoAcquireRequests;
@@ -245,10 +275,12 @@ int OrvaneInterface::OrvaneSocketSendCheckLinkInternal(std::vector<std::string>&
         else
             strayLines.push_back(std::move(line));
     }
+    const std::string said = read.answer + autoAcquireRequests;
+    PreProcessOrvaneData(said);
 
-    // Whatever the controller said, it is alive.
-    PreProcessOrvaneData(read.answer + autoAcquireRequests);
-    return eSUCCESS;
+    // The acknowledgement came in an earlier part of the read.
+    if (!autoAcquireRequests.empty() && !IsAccepted(said))
+        AcceptAutoAcquireRequest();
 }
 
 int OrvaneInterface::ConnectToOrvane(const std::string& host, int port)

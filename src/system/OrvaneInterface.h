@@ -73,6 +73,11 @@ private:
     PassResult CheckIdleLink();
     int OrvaneSocketSendCheckLinkInternal(std::vector<std::string>& strayLines);
 
+    /// Tells the commands in an answer's read from the answer, and acts on the answer. The read may come in parts,
+    /// when a download takes its packet from between them.
+    void JudgeAnswer(std::string_view received, std::vector<std::string>& strayLines);
+    std::vector<std::string> JudgeAnswerLeft();
+
     /// Sends a message and returns the first bytes that arrive after it.
     int OrvaneSocketSend(const std::string& message, Duration longestWait, std::string& answer);
     bool SendDirectly(std::string_view message);
@@ -88,6 +93,7 @@ private:
     int m_idlePasses = 0;
     int m_passesWithoutLink = 0;
     int m_reconnectThreshold;
+    std::string m_answer; ///< the answer text of the last link check's read, so far
 
     std::shared_ptr<VSocket> m_attached; ///< the connection of the assembler's lines, kept alive for their replies
     std::vector<char> m_receiveBuffer;

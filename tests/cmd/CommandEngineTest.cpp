@@ -224,6 +224,27 @@ TEST_F(Engine, AnAnswerEndsWithItsRead)
     EXPECT_EQ(read.commands, std::vector<std::string>{"REV\r"});
 }
 
+TEST_F(Engine, AnAnswerIsSplitNoFurtherThanACommandThatReadsData)
+{
+    // Data with line ends of both kinds, behind the command's name or its id.
+    const std::string data("\x01\n\rKC>REV\r\0\x0a", 11);
+    for (const std::string line : {"ICDL 7\r", "KC>icdl 7\n", "352 7\r"}) {
+        CmdParser parser(1000);
+        parser.ProcessRxBytes(&m_replies, line.substr(0, 2));
+        const CmdParser::AnswerRead read = parser.SplitAnswer(line.substr(2) + data + "ACK\r");
+        EXPECT_EQ(read.commands, std::vector<std::string>{line}) << line;
+        EXPECT_EQ(read.answer, "") << line;
+        ASSERT_TRUE(parser.HasAnswerLeft()) << line;
+        EXPECT_EQ(parser.TakeAnswerLeft(), data + "ACK\r") << line;
+    }
+
+    CmdParser parser(1000);
+    const CmdParser::AnswerRead read = parser.SplitAnswer("ACK\rREV\rICDL 7\r");
+    EXPECT_EQ(read.commands, (std::vector<std::string>{"REV\r", "ICDL 7\r"}));
+    EXPECT_EQ(read.answer, "ACK\r");
+    EXPECT_FALSE(parser.HasAnswerLeft());
+}
+
 class Console : public Engine {
 protected:
     Console()

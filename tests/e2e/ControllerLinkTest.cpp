@@ -286,6 +286,44 @@ TEST_F(ControllerLink, DownloadsAConfiguration)
     EXPECT_EQ(Status("ICLIST"), -9999);
 }
 
+TEST_F(ControllerLink, ADownloadThatMeetsALinkCheckIsStored)
+{
+    SwitchOn();
+    const std::string packet = ConfigPacket().Bytes();
+    const std::string twice = kAcknowledge + kAcknowledge + "ICDL -e 0\n";
+
+    // The packet holds CR and LF bytes, and may come with the answer in one write, or behind a line begun earlier.
+    struct Way {
+        const char* name;
+        std::string ahead;  ///< sent before the check goes out
+        std::string answer; ///< sent in place of the answer
+        std::string reply;
+    };
+    const Way ways[] = {
+        {"answer first", "", "ACK\rICDL 11\r" + packet, twice},
+        {"answer last", "", "ICDL 12\r" + packet + "ACK\r", twice},
+        {"line begun ahead", "IC", "DL 13\r" + packet + "ACK\r", twice},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        m_link->Send(way.ahead);
+        ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
+        m_link->Send(way.answer);
+        EXPECT_EQ(NextReply(), way.reply);
+        EXPECT_EQ(AskOverLink("UNITID -?\r"), "UNITID -i 25 --min 1 --max 32 -e 0\n");
+    }
+
+    // The packet follows the acknowledge of a command that came with the answer.
+    ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
+    m_link->Send("ACK\rICDL 14\r");
+    ASSERT_EQ(m_link->Read(2), kAcknowledge);
+    EXPECT_EQ(AskOverLink(packet), kAcknowledge + "ICDL -e 0\n");
+    EXPECT_EQ(AskOverLink("UNITID -?\r"), "UNITID -i 25 --min 1 --max 32 -e 0\n");
+
+    EXPECT_THAT(Ok("ICLIST"), HasSubstr(" 11     Analog    1024x768 @60\n 12     Analog    1024x768 @60\n"
+                                        " 13     Analog    1024x768 @60\n 14     Analog    1024x768 @60\n"));
+}
+
 class ControllerLink301With3G : public ControllerLink {
 protected:
     ControllerLink301With3G() : ControllerLink(301, true) {}
