@@ -228,9 +228,11 @@ int RemoteControl::gatherICDLBinaryData(Command* cmd, size_t expected, std::vect
     Acknowledge(cmd);
     packet.assign(start, received.end());
 
-    // What came behind the packet is dropped, and so is the rest of a line that it began.
+    // What was collected is the download's. The packet reaches as far as its length says, and at least as far as a
+    // sound one would: a shorter length is the packet's fault, and the bytes behind it are still its own. Only what
+    // came behind both can have begun a line, and the rest of that line is dropped too.
     const size_t length = DownloadPacketLength(packet);
-    if (length != 0 && length < packet.size() && packet.back() != '\r' && packet.back() != '\n')
+    if (length != 0 && std::max(length, expected) < packet.size() && packet.back() != '\r' && packet.back() != '\n')
         m_link->DropRestOfLine();
     return eSUCCESS;
 }

@@ -324,6 +324,39 @@ TEST_F(ControllerLink, ADownloadThatMeetsALinkCheckIsStored)
                                         " 13     Analog    1024x768 @60\n 14     Analog    1024x768 @60\n"));
 }
 
+TEST_F(ControllerLink, TheLineAfterARefusedDownloadRuns)
+{
+    SwitchOn();
+    using P = ConfigPacket;
+    struct Refusal {
+        const char* name;
+        std::string packet;
+        int status;
+    };
+    const Refusal refusals[] = {
+        {"shorter length", P().Length(100).Bytes(), -9996}, {"longer length", P().Length(200).Bytes(), -9996},
+        {"no length", P().Length(0).Bytes(), -9996},        {"version", P().Byte(P::Version, 2).Bytes(), -9998},
+        {"data type", P().DataType(5).Bytes(), -9996},      {"no start byte", std::string(182, 'x'), -9996},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        m_link->Send("ICDL 20\r");
+        ASSERT_EQ(m_link->Read(2), kAcknowledge);
+        const std::string reply = AskOverLink(refusal.packet);
+        EXPECT_THAT(reply, testing::EndsWith(StringPrintf("ICDL -e %d\n", refusal.status)));
+        EXPECT_EQ(AskOverLink("UNITID -?\r"), "UNITID -i 25 --min 1 --max 32 -e 0\n");
+    }
+
+    // The closing bytes are not examined, so these are stored. Whatever they are, the next line runs.
+    for (const char* closing : {"\r\n", "\n\r", "AB"}) {
+        std::string packet = P().Bytes();
+        packet.replace(packet.size() - 2, 2, closing);
+        EXPECT_EQ(AskOverLink("ICDL 21\r" + packet), kAcknowledge + kAcknowledge + "ICDL -e 0\n") << closing;
+        EXPECT_EQ(AskOverLink("UNITID -?\r"), "UNITID -i 25 --min 1 --max 32 -e 0\n") << closing;
+    }
+    EXPECT_THAT(Ok("ICLIST"), testing::AllOf(HasSubstr(" 21 "), testing::Not(HasSubstr(" 20 "))));
+}
+
 class ControllerLink301With3G : public ControllerLink {
 protected:
     ControllerLink301With3G() : ControllerLink(301, true) {}
