@@ -107,9 +107,12 @@ int CmdsSystem::HandleLOCKOUT(Command* cmd)
     const auto mode = static_cast<eLockoutMode>(*value);
     if (mode == eLockoutMode::Executive)
         PutProgramInputOnPreview();
+    // A mode that the panel has not taken is not the unit's either: the panel would not show it.
+    if (!IsFromFrontPanel(cmd)) {
+        if (const int status = GetMenuManagerIF()->SendLockoutEvent(static_cast<PanelMode>(*value)); status != eSUCCESS)
+            return cmd->Reply(status);
+    }
     settings->SetLockoutMode(mode);
-    if (!IsFromFrontPanel(cmd))
-        GetMenuManagerIF()->SendLockoutEvent(static_cast<PanelMode>(*value));
     return cmd->Reply(eSUCCESS);
 }
 

@@ -386,6 +386,25 @@ TEST_F(MenuThreads, AMenuEndsInMidWorkAndTheClientFindsItsSuccessor)
     }
 }
 
+TEST_F(MenuThreads, TheFirstEventAfterTheMenuIsMadeAnewReachesTheNewMenu)
+{
+    const auto listening = [this] { return Connection::ToPath(HostPath(kMenuSocketPath)).has_value(); };
+    Start();
+    Connect();
+    for (const PanelMode mode : {PanelMode::Lockout, PanelMode::Executive}) {
+        menu.reset();
+        Start();
+        ASSERT_TRUE(Eventually(listening));
+        EXPECT_EQ(client.SendLockoutEvent(mode), eSUCCESS);
+        ASSERT_TRUE(ScreenBecomes(mode == PanelMode::Lockout ? kLockoutScreen : kExecutiveScreen));
+    }
+
+    // With no menu at all, nothing is delivered, and the sender is told so.
+    menu.reset();
+    EXPECT_EQ(client.SendLockoutEvent(PanelMode::Lockout), eERR_FAILED);
+    EXPECT_EQ(client.SendMenuRefreshEvent(), eERR_FAILED);
+}
+
 TEST_F(MenuEvents, TheSelfTestTimesOutWithoutAPanelController)
 {
     Start();

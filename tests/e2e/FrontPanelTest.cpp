@@ -72,7 +72,15 @@ protected:
     void SetUp() override
     {
         PowerOn();
-        m_link = m_host.Accept();
+        m_link = m_host->Accept();
+    }
+
+    /// Drops the display, and once that menu has ended takes the connection of the next one.
+    void Reconnect()
+    {
+        m_link.reset();
+        m_link = m_host->Accept();
+        NextScreenWith("PROGRAM:");
     }
 
     std::string NextScreen()
@@ -97,7 +105,7 @@ protected:
         }
     }
 
-    Listener m_host{Port(9877)};
+    std::optional<Listener> m_host{std::in_place, Port(9877)};
     std::optional<Connection> m_link;
 };
 
@@ -389,8 +397,40 @@ TEST_F(RemotePanel, RunsTheSameMenuAndGetsANewOneAfterADrop)
         m_link.reset();
         PutOnAir(*this, 5);
         EXPECT_EQ(Picture(*this), "input 5");
-        m_link = m_host.Accept();
+        m_link = m_host->Accept();
     }
+}
+
+TEST_F(RemotePanel, TheFirstEventsAfterADropReachTheNewMenu)
+{
+    NextScreenWith("PROGRAM:");
+    Reconnect();
+    Ok("LOCKOUT -m 1");
+    EXPECT_EQ(NextScreenWith("Lockout"), kLockoutScreen);
+    EXPECT_EQ(Field(Ok("LOCKOUT -?"), "-m"), "1");
+    Ok("LOCKOUT -m 0");
+    NextScreenWith("PROGRAM:");
+
+    Reconnect();
+    Ok("PREVIEW -i 5");
+    EXPECT_EQ(NextScreenWith("1280x720"), "PROGRAM:|~Invalid Signal|NEXT:~DVI HDCP is OFF|~[1280x720p @60.00]");
+}
+
+TEST_F(RemotePanel, ALockoutIsRefusedWhileNoMenuCanShowIt)
+{
+    NextScreenWith("PROGRAM:");
+    m_host.reset();
+    m_link.reset();
+    ASSERT_TRUE(Eventually([&] { return !Connection::ToPath(HostPath(kMenuSocketPath)); }));
+    EXPECT_EQ(Status("LOCKOUT -m 1"), -9999);
+    EXPECT_EQ(Field(Ok("LOCKOUT -?"), "-m"), "0");
+    EXPECT_THAT(Output(), HasSubstr("MenuManager event 130 not delivered"));
+
+    m_host.emplace(Port(9877));
+    m_link = m_host->Accept();
+    NextScreenWith("PROGRAM:");
+    Ok("LOCKOUT -m 1");
+    EXPECT_EQ(NextScreenWith("Lockout"), kLockoutScreen);
 }
 
 TEST_F(RemotePanel, SavingALogoFromTheConsoleDrawsAProgressBar)
@@ -413,6 +453,6 @@ TEST_F(RemotePanel, AnEditEndsWithTheMenuWhenTheDisplayGoesAway)
     EXPECT_EQ(Field(Ok("IBRT -i 5 -?"), "-b"), "99.80");
 
     m_link.reset();
-    m_link = m_host.Accept();
+    m_link = m_host->Accept();
     EXPECT_EQ(Field(Ok("IBRT -i 5 -?"), "-b"), "100.00");
 }

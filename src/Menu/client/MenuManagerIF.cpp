@@ -173,13 +173,20 @@ int MenuManagerIF::CreateSocket()
 
 int MenuManagerIF::SendToMenuManager(std::string_view message)
 {
-    if (Connect() != eSUCCESS)
-        return eERR_FAILED;
-    if (m_socket->SendAll(message, kSendTimeout) == static_cast<int>(message.size()))
+    // A connection from an earlier call may belong to a menu that has ended since. Its successor takes the message.
+    const bool connected = m_socket != nullptr;
+    int sent = Connect() == eSUCCESS ? m_socket->SendAll(message, kSendTimeout) : -1;
+    if (sent < 0 && connected) {
+        m_socket.reset();
+        sent = Connect() == eSUCCESS ? m_socket->SendAll(message, kSendTimeout) : -1;
+    }
+    if (sent == static_cast<int>(message.size()))
         return eSUCCESS;
 
-    ErrorPrintf(kLogGeneral, "MenuManager socket down, write failed\n");
+    if (m_socket)
+        ErrorPrintf(kLogGeneral, "MenuManager socket down, write failed\n");
     m_socket.reset();
+    ErrorPrintf(kLogGeneral, "MenuManager event %d not delivered\n", static_cast<uint8_t>(message[1]));
     return eERR_FAILED;
 }
 

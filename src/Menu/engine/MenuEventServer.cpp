@@ -134,6 +134,12 @@ MenuEventServer::MenuEventServer(Handler answerQuery, Handler handleEvent)
     : m_answerQuery(std::move(answerQuery)), m_handleEvent(std::move(handleEvent)),
       m_worker("menu events", [this] { Work(); }), m_acceptor("menu server", [this] { Serve(); })
 {
+    // Listening before the menu is first drawn, so that no event sent after that finds the socket shut. A failure
+    // here is the accepting thread's to retry.
+    try {
+        Listen();
+    } catch (const std::runtime_error&) {
+    }
 }
 
 MenuEventServer::~MenuEventServer()

@@ -77,7 +77,7 @@ private:
     VMutex m_mutex; ///< a leaf, for the next four and the clients' queues
     VCondition m_changed;
     std::deque<std::shared_ptr<Client>> m_ready; ///< those with events waiting, in turn
-    std::unique_ptr<VSocketServer> m_server;     ///< set once, by the accepting thread
+    std::unique_ptr<VSocketServer> m_server;     ///< set once, by the constructor or the accepting thread
     bool m_closing = false;
 
     // Destroyed in the reverse order: nothing adds a listener while they are ended.
