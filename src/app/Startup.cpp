@@ -89,6 +89,9 @@ void PrepareSystem()
     printf("\n\nStarting MXR Application\n");
     InitGPIO();
     SysInitEnet(); // the first use of the system settings, which brings the FPGAs up
+    // A power cycle ends lockout and executive mode, whatever the file holds: the panel starts unlocked (below), and
+    // so must the unit. The file keeps its value until the next SAVE.
+    GetSystemSettings()->SetLockoutMode(eLockoutMode::Unlocked);
     InstallSigpipeHandler();
     CmdMutexInit();
     VerifyFileSystemPaths();

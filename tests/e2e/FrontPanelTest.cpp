@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 
 using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 namespace {
@@ -219,6 +220,28 @@ TEST_F(Panel, LockoutStopsTheKeysAndExecutiveModeTakesAtOnce)
     EXPECT_EQ(panel.Leds(), "5");
     Chord("1", "SYSTEM|");
     EXPECT_EQ(Field(Ok("LOCKOUT -?"), "-m"), "0");
+}
+
+TEST_F(Panel, APowerCycleEndsASavedLockoutOrExecutiveMode)
+{
+    for (const std::string mode : {"1", "2"}) {
+        SCOPED_TRACE("LOCKOUT -m " + mode);
+        Ok("LOCKOUT -m " + mode);
+        Ok("SAVE");
+        PowerCycle();
+        EXPECT_EQ(Field(Ok("LOCKOUT -?"), "-m"), "0");
+        ASSERT_TRUE(panel.Shows("PROGRAM:"));
+
+        // A source goes to preview, from the panel and from the console.
+        const std::string program = Picture(*this);
+        panel.Press("5");
+        EXPECT_EQ(Picture(*this, "preview"), "input 5");
+        Ok("ISEL -i 6");
+        EXPECT_EQ(Picture(*this, "preview"), "input 6");
+        EXPECT_EQ(Picture(*this), program);
+    }
+    // The file is loaded as it was saved; only the mode does not outlast the start.
+    EXPECT_THAT(Output(), Not(HasSubstr("LockoutMode")));
 }
 
 TEST_F(Panel, AnEditEndsWhenItsRowIsHiddenOrTheCursorGoesHome)
