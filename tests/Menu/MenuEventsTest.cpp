@@ -85,10 +85,11 @@ TEST_F(MenuEvents, WhatAMessageOrProgressBarCoveredComesBack)
     client.SendSystemMessageTitle("");
     ASSERT_TRUE(ScreenBecomes(kLockoutScreen));
 
-    // ESC on a message also ends a lockout.
+    // ESC on a message also ends a lockout, and tells the unit.
     client.SendOverHeatEvent();
     ASSERT_TRUE(ScreenBecomes(kOverheatScreen));
     EXPECT_EQ(Press({Key::Escape}), kStatusScreen);
+    EXPECT_EQ(unit.TakeSettings(), "1013=0");
 }
 
 TEST_F(MenuEvents, ARefreshLeavesATimedTextAloneAndADialogWaitsBehindABanner)

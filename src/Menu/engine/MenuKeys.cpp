@@ -69,10 +69,14 @@ bool Menu::HandleKey(Key key)
         return true;
     }
     if (m_message) {
+        // ESC on a message ends a lockout too, and the unit must not go on reporting it.
         m_message.reset();
-        if (m_mode == PanelMode::Lockout)
+        const bool unlocked = m_mode == PanelMode::Lockout;
+        if (unlocked)
             m_mode = PanelMode::Normal;
         RestoreScreen();
+        if (unlocked)
+            Set(MenuId::Lockout, ToInt(m_mode));
         return true;
     }
     // A dialog waits behind the banner of a mode: it must not swallow the sources, or the chord that ends the mode.
