@@ -101,10 +101,12 @@ int CmdsSystem::HandleLOCKOUT(Command* cmd)
     const std::optional<int> value = kLockoutOption.Read(cmd);
     if (!value)
         return cmd->Reply(eERR_CMD_PARAM_ERROR);
-    if (!settings->IsFullScreenMode())
+    const auto mode = static_cast<eLockoutMode>(*value);
+    // The panel's lockout chord works in every display mode, and the unit must report what the panel shows.
+    const bool panelLock = IsFromFrontPanel(cmd) && mode != eLockoutMode::Executive;
+    if (!settings->IsFullScreenMode() && !panelLock)
         return cmd->Reply(eERR_NOT_APPLICABLE);
 
-    const auto mode = static_cast<eLockoutMode>(*value);
     if (mode == eLockoutMode::Executive)
         PutProgramInputOnPreview();
     // A mode that the panel has not taken is not the unit's either: the panel would not show it.

@@ -222,6 +222,16 @@ TEST_F(Panel, LockoutStopsTheKeysAndExecutiveModeTakesAtOnce)
     EXPECT_EQ(Field(Ok("LOCKOUT -?"), "-m"), "0");
 }
 
+TEST_F(Panel, TheUnitReportsTheLockoutOfTheChordInPipModeToo)
+{
+    Ok("OUTMODE -m 2");
+    Chord("SEL", kLockoutScreen);
+    EXPECT_EQ(Field(Ok("LOCKOUT -?"), "-m"), "1");
+    Chord("SEL", "PIP1:");
+    EXPECT_EQ(Field(Ok("LOCKOUT -?"), "-m"), "0");
+    EXPECT_EQ(Status("LOCKOUT -m 1"), -9998);
+}
+
 TEST_F(Panel, APowerCycleEndsASavedLockoutOrExecutiveMode)
 {
     for (const std::string mode : {"1", "2"}) {
