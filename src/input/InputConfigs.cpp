@@ -203,6 +203,8 @@ int Input::RecallSettings(eDest_tag dest, bool main)
     int status = Drives(dest) ? m_pInputVideo->HandleICREC(dest, main) : eSUCCESS;
     if (status >= 0 && GetInputManager()->GetFlatFrameMode(dest))
         status = GetInputManager()->SetFlatFrameMode(false, dest, m_InputNum);
+    else if (status >= 0 && GetInputManager()->GetFreezeMode(dest))
+        GetInputManager()->SetFlatFrameMode(false, dest, m_InputNum); // for a preview output that kept one
     SetValidVideo(true, dest);
     return status;
 }

@@ -113,11 +113,13 @@ public:
 
     // Image states of destinations A and B (InputManagerImage.cpp)
 
-    /// Freezing and unfreezing both end a flat frame.
+    /// Freezing takes the place of a flat frame. Unfreezing shows the flat frame again if the source has no usable
+    /// signal then, and sets the preview output from the preview destination as it is now.
     int SetFreezeMode(bool on, eDest_tag dest);
     bool GetFreezeMode(eDest_tag dest) const;
 
-    /// Shows the background in place of an input without a usable signal. A frozen destination refuses (eERR_FAILED).
+    /// Shows the background in place of an input without a usable signal. A frozen destination refuses
+    /// (eERR_FAILED), though a preview output that does not repeat its freeze follows.
     int SetFlatFrameMode(bool on, eDest_tag dest, int input);
     bool GetFlatFrameMode(eDest_tag dest) const;
 
@@ -170,6 +172,9 @@ private:
     int SetupSecondPicture(Input& input, eDest_tag dest);
     bool HideUnlessMatching(Input& input, eDest_tag dest);
 
+    // InputManagerImage.cpp
+    void DecideFlatFrameAgain(eDest_tag dest);
+
     // InputManagerMezzanine.cpp
     static bool MezzShows(ePreviewSource source);
     static void BlackMezz();
@@ -178,6 +183,7 @@ private:
 
     /// In matrix mode the preview output shows the preview destination's picture, and so its freeze too.
     static bool MezzMirrorsFreezeOf(eDest_tag dest);
+    static bool MezzBlacked();
 
     // InputManagerTiming.cpp
     MeasuredTiming GetExpectedTiming(int input, eDest_tag dest) const;

@@ -39,8 +39,14 @@ int InputManager::SetFreezeMode(bool on, eDest_tag dest)
     FirstFailure result;
     if (result.Note(GetGF9450(kMainVXP)->SetImageSelect(GetImage(dest), state)) >= 0)
         m_imageState[ToInt(dest)] = state;
-    if (MezzMirrorsFreezeOf(dest))
-        result.Note(GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, state));
+    // The freeze hid whatever became of the source meanwhile.
+    if (!on && !GetFreezeMode(dest))
+        DecideFlatFrameAgain(dest);
+
+    // The preview output holds the freeze in matrix mode, and may have kept a flat frame under it in the others.
+    const bool mezzHolds = GetFPGA()->PreviewMezzInstalled() && dest == GetResourceManager()->GetPreviewVXPPort();
+    if (on ? MezzMirrorsFreezeOf(dest) : mezzHolds && !MezzBlacked())
+        result.Note(GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, on ? state : MezzImageState()));
     return result.Status();
 }
 
@@ -51,9 +57,16 @@ bool InputManager::GetFreezeMode(eDest_tag dest) const
 
 int InputManager::SetFlatFrameMode(bool on, eDest_tag dest, int input)
 {
-    if (!IsMainDest(dest) || GetFreezeMode(dest))
+    if (!IsMainDest(dest))
         return eERR_FAILED;
     const tag_eVXPImageSelect state = on ? FlatFrame : Live;
+    if (GetFreezeMode(dest)) {
+        // The freeze holds the destination's picture. A preview output that does not repeat the freeze shows the
+        // source, and so the flat frame for as long as that has no usable signal.
+        if (!MezzMirrorsFreezeOf(dest) && !MezzBlacked() && GetResourceManager()->AllowMezzVXPUpdate(input, dest))
+            GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, state);
+        return eERR_FAILED;
+    }
     const int status = SendImageState(state, dest, input);
 
     // A flat frame that could not be ended is still there, and only what is on record is ended again.
@@ -65,6 +78,20 @@ int InputManager::SetFlatFrameMode(bool on, eDest_tag dest, int input)
     if (!on && resources->IsOnProgram(input, dest))
         UpdateBlackModeForMezzShowingProgram(resources->GetBlackMode());
     return status;
+}
+
+/// After a freeze: the flat frame for a source that is missing or foreign now, and live video for one that matches.
+void InputManager::DecideFlatFrameAgain(eDest_tag dest)
+{
+    const ResourceManager* resources = GetResourceManager();
+    std::vector<int> shown = resources->GetInputsByDestStatus(tag_eDestStatus::Preview, dest);
+    if (shown.empty())
+        shown = resources->GetInputsByDestStatus(tag_eDestStatus::Program, dest);
+    if (shown.empty() || shown.front() == kLogoInput)
+        return;
+    Input& input = *GetInput(shown.front());
+    if (HideUnlessMatching(input, dest))
+        input.SetValidVideo(true, dest);
 }
 
 bool InputManager::GetFlatFrameMode(eDest_tag dest) const

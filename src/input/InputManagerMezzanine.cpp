@@ -113,6 +113,14 @@ tag_eVXPImageSelect InputManager::MezzImageState() const
     return GetFlatFrameMode(dest) ? tag_eVXPImageSelect::FlatFrame : tag_eVXPImageSelect::Live;
 }
 
+/// The preview output shows black in place of any picture: what the next TAKE brings, or the program faded to black.
+bool InputManager::MezzBlacked()
+{
+    if (MezzShows(ePreviewSource::Preview))
+        return GetSystemSettings()->GetBlackMode() && !GetResourceManager()->GetBlackMode();
+    return MezzShows(ePreviewSource::Program) && GetResourceManager()->GetBlackMode();
+}
+
 // The destination comes from the booking, since the windows learn theirs only at the next change of mode.
 bool InputManager::MezzMirrorsFreezeOf(eDest_tag dest)
 {

@@ -98,7 +98,8 @@ int Input::SetIRes(const std::string& formatName, eDest_tag dest)
     if (status < 0 || !IsMainDest(dest))
         return status;
 
-    if (GetInputManager()->GetFlatFrameMode(dest))
+    // A frozen destination refuses, but a preview output that kept a flat frame under the freeze ends it.
+    if (GetInputManager()->GetFlatFrameMode(dest) || GetInputManager()->GetFreezeMode(dest))
         GetInputManager()->SetFlatFrameMode(false, dest, m_InputNum);
     SetValidVideo(true, dest);
     return status;

@@ -155,20 +155,17 @@ void PipManager::showWindows()
     }
 }
 
+/// Each unfreeze sets the preview output from the preview destination too.
 void PipManager::unfreezeInputs()
 {
-    if (unfreeze(ePipSelect::Pip1) && GetFPGA()->PreviewMezzInstalled())
-        GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, tag_eVXPImageSelect::Live);
-    unfreeze(ePipSelect::Pip2);
+    for (const ePipSelect pip : kWindows)
+        unfreeze(pip);
 }
 
-/// True when the window's side was frozen.
-bool PipManager::unfreeze(ePipSelect pip)
+void PipManager::unfreeze(ePipSelect pip)
 {
-    const bool frozen = GetInputManager()->GetFreezeMode(ownDest(pip));
-    if (frozen)
+    if (GetInputManager()->GetFreezeMode(ownDest(pip)))
         GetInputManager()->SetFreezeMode(false, ownDest(pip));
-    return frozen;
 }
 
 /// Gives the windows the destinations, paths and inputs that preview and program have now.

@@ -135,7 +135,7 @@ private:
     void setupPipOutputDisplayMode(bool byUser);
     void setupMatrixOutputDisplayMode(eOutMode previous);
     static void unfreezeInputs();
-    static bool unfreeze(ePipSelect pip);
+    static void unfreeze(ePipSelect pip);
     void followRouting();
     void dropPendedSourcesAndGeometry();
     void setCommonFullScreen_MatrixDefaults();

@@ -376,6 +376,68 @@ TEST_F(Switcher, AFlatPreviewThatIsFrozenStaysFlatThroughBlack)
     }
 }
 
+TEST_F(Switcher, InFullScreenThePreviewOutputFollowsTheSourceBehindAFrozenPreview)
+{
+    EXPECT_EQ(Status("ISEL -i 3"), -9999);
+    Ok("PIPFREEZE -p 1");
+    // Input 5 is acquired, and input 1, the program, is recalled.
+    for (const std::string input : {"5", "1"}) {
+        Ok("ISEL -i " + input);
+        EXPECT_EQ(Preview(), "input " + input);
+        EXPECT_EQ(Status("ISEL -i 3"), -9999);
+        EXPECT_EQ(Preview(), "background");
+    }
+
+    Bench("plug 3 rgb 800x600 @60");
+    EXPECT_TRUE(Eventually([&] { return Preview() == "input 3"; })) << "the cable plugged in";
+    Bench("unplug 3");
+    EXPECT_TRUE(Eventually([&] { return Preview() == "background"; })) << "the cable pulled";
+    EXPECT_EQ(Field(Ok("PIPFREEZE -p 1 -?"), "-m"), "1");
+    EXPECT_THAT(Bench("output program"), Contains(HasSubstr(" frozen ")));
+}
+
+TEST_F(Switcher, TheEndOfAFreezeShowsTheSourceAsItIsThen)
+{
+    const auto unfreeze = [&](const std::string& line, const std::string& output) {
+        Ok(line);
+        EXPECT_EQ(Field(Ok(line + " -?"), "-m"), "0") << line;
+        return Picture(*this, output);
+    };
+
+    // Each time the preview output kept the flat frame of input 3 while the preview was frozen.
+    EXPECT_EQ(Status("ISEL -i 3"), -9999);
+    Ok("PIPFREEZE -p 1");
+    Ok("ISEL -i 5");
+    EXPECT_EQ(unfreeze("PIPFREEZE -p 1", "preview"), "input 5") << "another source selected";
+
+    EXPECT_EQ(Status("ISEL -i 3"), -9999);
+    Ok("PIPFREEZE -p 1");
+    Bench("plug 3 rgb 800x600 @60");
+    ASSERT_TRUE(Eventually([&] { return Ok("ISTAT -i 3 -p 0 -?").find("800x600") != std::string::npos; }))
+        << Ok("ISTAT -i 3 -p 0 -?");
+    EXPECT_EQ(unfreeze("PIPFREEZE -p 1", "preview"), "input 3") << "the cable plugged in";
+
+    // A source that went during the freeze has the flat frame at once, on either side.
+    Ok("PIPFREEZE -p 1");
+    Bench("unplug 3");
+    EXPECT_EQ(unfreeze("PIPFREEZE -p 1", "preview"), "background") << "the cable pulled";
+    EXPECT_THAT(Bench("output program"), Contains(HasSubstr(" input 3 flat ")));
+
+    // The black that the next TAKE brings stays.
+    Ok("ISEL -i 5");
+    Ok("BLACK -m 1");
+    Ok("PIPFREEZE -p 1");
+    EXPECT_EQ(unfreeze("PIPFREEZE -p 1", "preview"), "background") << "black";
+    Ok("BLACK -m 0");
+    EXPECT_EQ(Preview(), "input 5");
+
+    Ok("FREEZE -m 1");
+    Bench("unplug 1");
+    Ok("FREEZE -m 0");
+    EXPECT_EQ(Field(Ok("FREEZE -?"), "-m"), "0");
+    EXPECT_EQ(Program(), "background");
+}
+
 namespace {
 
 /// In matrix mode the preview output shows the preview destination as it is: frozen over flat over live. The
@@ -430,4 +492,16 @@ TEST_P(MatrixPreview, AFrozenPreviewStaysFrozenThroughBlack)
     EXPECT_EQ(PreviewState(), " frozen ");
     EXPECT_EQ(Field(Ok("PIPFREEZE -p 1 -?"), "-m"), "1");
     EXPECT_EQ(Preview(), "input 2");
+}
+
+TEST_P(MatrixPreview, AFrozenFlatPreviewIsFlatAgainAfterTheModeChange)
+{
+    TakeAndEnterMatrixMode("3");
+    Ok("PIPFREEZE -p 1");
+    ASSERT_EQ(PreviewState(), " frozen ");
+
+    Ok("OUTMODE -m 1");
+    EXPECT_EQ(Field(Ok("PIPFREEZE -p 1 -?"), "-m"), "0");
+    EXPECT_EQ(PreviewState(), " flat ");
+    EXPECT_EQ(Preview(), "background");
 }
