@@ -432,6 +432,11 @@ TEST_F(MenuSystem502, TheWindowAndTheAdjustedPathMoveTogether)
     EXPECT_EQ(Get<int>(Id::PipSelect), 2);
     EXPECT_TRUE(Set(Id::PipSelect, 1));
     EXPECT_EQ(Ask("IADJ -?").Integer('p'), ToInt(eAdjustSelect::Preview));
+
+    // Another channel has moved the path since the menu last looked, as it may while the row is being edited.
+    Ok("IADJ -p 1");
+    EXPECT_TRUE(Set(Id::PipSelect, 1));
+    EXPECT_EQ(Ask("IADJ -?").Integer('p'), ToInt(eAdjustSelect::Preview));
 }
 
 TEST_F(MenuSystem502, OnlyProtectedContentRefusesAFreeze)
@@ -468,6 +473,29 @@ TEST_F(MenuSystem502, AToggleInvertsWhatTheUnitHasNow)
         EXPECT_TRUE(Do(id));
         EXPECT_FALSE(on());
     }
+}
+
+/// DHCP restarts the interface, so it is sent only to change what the unit has: not what the row last showed.
+TEST_F(MenuSystem502, DhcpIsSentWhenTheUnitHasTheOtherMode)
+{
+    const auto restarts = [this] { return std::ranges::count(Bench("journal"), "ifup -fv eth0"); };
+    EXPECT_FALSE(Get<bool>(Id::Dhcp));
+
+    // Switched on by another channel while the row still shows off.
+    Ok("DHCP -m 1");
+    const auto before = restarts();
+    EXPECT_TRUE(Set(Id::Dhcp, false));
+    EXPECT_EQ(Ask("DHCP -?").Integer('m'), 0);
+    EXPECT_EQ(restarts(), before + 1);
+    EXPECT_TRUE(Get<bool>(Id::System)); // unsaved
+
+    // The other way round: the row showed it off, and another channel has switched it on already.
+    Ok("DHCP -m 0");
+    EXPECT_FALSE(Get<bool>(Id::Dhcp));
+    Ok("DHCP -m 1");
+    const auto now = restarts();
+    EXPECT_TRUE(Set(Id::Dhcp, true));
+    EXPECT_EQ(restarts(), now);
 }
 
 TEST_F(MenuSystem502, AFailedSaveLeavesTheLevelUnsaved)

@@ -63,10 +63,13 @@ bool GetMacAddress(const Request& request)
     return true;
 }
 
-/// The command restarts the interface, so it is not sent for nothing.
+/// The command restarts the interface, so it is not sent for nothing. Another channel may have changed the mode since
+/// the row last showed it; a failed reading leaves the last one.
 bool SetDhcp(const Request& request)
 {
     const bool* on = request.data.As<bool>();
+    if (on)
+        request.With({}).ReadValue();
     return (on && *on == request.unit.m_Dhcp) || request.SendValue();
 }
 

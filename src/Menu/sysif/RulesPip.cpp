@@ -40,15 +40,19 @@ ItemRule Percent(MenuId id, const char* command, char letter, FloatDataObject_t 
         .Selectable(WindowIsAdjustable);
 }
 
-/// The Input branch follows: window 1 shows the preview path and window 2 the program path.
+/// The Input branch follows: window 1 shows the preview path and window 2 the program path. Another channel may have
+/// moved the path since the menu last looked; a failed reading leaves the last one.
 bool SelectWindow(const Request& request)
 {
     if (!request.SendValue())
         return false;
 
-    const bool first = request.unit.m_PipSelect == ToInt(ePipSelect::Pip1);
+    UnitMirror& unit = request.unit;
+    if (int now = 0; unit.Get(MenuId::AdjustPath, &now))
+        unit.ChangeAdjustPath(now);
+    const bool first = unit.m_PipSelect == ToInt(ePipSelect::Pip1);
     int path = ToInt(first ? eAdjustSelect::Preview : eAdjustSelect::Program);
-    return path == ToInt(request.unit.m_AdjustPath) || request.unit.Set(MenuId::AdjustPath, &path);
+    return path == ToInt(unit.m_AdjustPath) || unit.Set(MenuId::AdjustPath, &path);
 }
 
 bool ListUnits(const Request& request)
