@@ -200,8 +200,13 @@ public:
     int WriteOutGammaLUT(std::span<const uint16_t> table);
 
     /// Fades kProgramOutput, kPreviewOutput or kBothOutputs to black or back. Waits at most 100 ms for each frame.
-    /// Fails only when the fade could not be started. Whatever it covers has to go ahead all the same.
+    /// Fails only when the fade could not be started. Whatever it covers has to go ahead all the same, and the stage
+    /// keeps the fade until `RepeatFailedFades` has started it or another fade has taken its place.
     int FadeToBlackOnOutput(int output, bool toBlack, int frames, bool wait);
+
+    /// Starts again, without waiting, the last fade of each stage that could not be started. Fails while one still
+    /// cannot be.
+    int RepeatFailedFades();
 
     // ---- The mixer that shows the logo behind the program's pictures (FPGAMixer.cpp)
 
@@ -394,6 +399,14 @@ private:
     std::optional<uint16_t> m_previewBlanking;
     mutable VMutex m_fanMutex;
     std::optional<int> m_fanSpeed;
+
+    /// The fade that each output's stage was last asked for and did not start; under the command lock.
+    struct Fade {
+        bool toBlack;
+        int frames;
+    };
+    std::optional<Fade> m_failedProgramFade;
+    std::optional<Fade> m_failedPreviewFade;
 };
 
 FPGA* GetFPGA();

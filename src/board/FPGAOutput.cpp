@@ -199,14 +199,16 @@ int FPGA::FadeToBlackOnOutput(int output, bool toBlack, int frames, bool wait)
     const bool preview = output == kPreviewOutput || output == kBothOutputs;
 
     FirstFailure result;
-    const auto start = [&](const Stage& stage) {
-        result.Note(WriteAll({{stage.fader + kFadeStep, fpga::TransitionStep(frames)},
-                              {stage.fader + kFadeControl, toBlack ? kFadeToBlack : kFadeToPicture}}));
+    const auto start = [&](const Stage& stage, std::optional<Fade>* failed) {
+        const int status = WriteAll({{stage.fader + kFadeStep, fpga::TransitionStep(frames)},
+                                     {stage.fader + kFadeControl, toBlack ? kFadeToBlack : kFadeToPicture}});
+        result.Note(status);
+        *failed = status < 0 ? std::optional<Fade>({.toBlack = toBlack, .frames = frames}) : std::nullopt;
     };
     if (program)
-        start(kProgramStage);
+        start(kProgramStage, &m_failedProgramFade);
     if (preview)
-        start(kPreviewStage);
+        start(kPreviewStage, &m_failedPreviewFade);
     if (!wait)
         return result.Status();
 
@@ -224,5 +226,16 @@ int FPGA::FadeToBlackOnOutput(int output, bool toBlack, int frames, bool wait)
         TimeDelay_ms(fpga::kTransitionPollMs);
     }
     DebugPrintf("FPGA::FadeToBlackOnOutput to %d timed out\n", toBlack);
+    return result.Status();
+}
+
+int FPGA::RepeatFailedFades()
+{
+    FirstFailure result;
+    for (const auto& [output, failed] :
+         {std::pair{kProgramOutput, m_failedProgramFade}, std::pair{kPreviewOutput, m_failedPreviewFade}}) {
+        if (failed)
+            result.Note(FadeToBlackOnOutput(output, failed->toBlack, failed->frames, false));
+    }
     return result.Status();
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class Input;
@@ -89,8 +90,9 @@ public:
     /// Sets up the new preview picture, after the bookings are swapped and before the stored input numbers are.
     void SetupPreview();
 
-    /// Stores the new program and preview inputs, recomputes the HDCP blanking and unfreezes the preview.
-    void SetupPreviewPost();
+    /// Stores the new program and preview inputs, recomputes the HDCP blanking and unfreezes the preview. Fails when
+    /// the preview stays frozen.
+    int SetupPreviewPost();
 
     /// When set, the next full-screen TAKE reloads the new preview input from its configuration file.
     void SetICRECPreviewAfterTake(bool reload) { m_icrecPreviewAfterTake = reload; }
@@ -117,6 +119,14 @@ public:
     /// signal then, and sets the preview output from the preview destination as it is now.
     int SetFreezeMode(bool on, eDest_tag dest);
     bool GetFreezeMode(eDest_tag dest) const;
+
+    /// Gives a destination back the freeze state that a command found, or ends a freeze that the command undoes. A
+    /// state that does not hold is owed until the monitor's next pass or another freeze change sets it.
+    int RestoreFreezeMode(bool on, eDest_tag dest);
+
+    /// Starts the fades and sets the freeze states that commands could not give back. For the input monitor, which
+    /// holds the command lock.
+    int GiveBackOwedStates();
 
     /// Shows the background in place of an input without a usable signal. A frozen destination refuses
     /// (eERR_FAILED), though a preview output that does not repeat its freeze follows.
@@ -218,6 +228,7 @@ private:
 
     bool m_icrecPreviewAfterTake = false;
     std::array<tag_eVXPImageSelect, 2> m_imageState{tag_eVXPImageSelect::Live, tag_eVXPImageSelect::Live};
+    std::array<std::optional<bool>, 2> m_owedFreeze; ///< by destination: the freeze that a command could not give back
     std::array<std::unique_ptr<Input>, kInputCount> m_inputs;
     std::atomic<bool> m_monitorEnabled = true;
     std::atomic<bool> m_initializationComplete = false;

@@ -35,6 +35,7 @@ int InputManager::SetFreezeMode(bool on, eDest_tag dest)
     if (!IsMainDest(dest))
         return eERR_FAILED;
     const tag_eVXPImageSelect state = on ? Frozen : Live;
+    m_owedFreeze[ToInt(dest)].reset();
 
     FirstFailure result;
     if (result.Note(GetGF9450(kMainVXP)->SetImageSelect(GetImage(dest), state)) >= 0)
@@ -53,6 +54,29 @@ int InputManager::SetFreezeMode(bool on, eDest_tag dest)
 bool InputManager::GetFreezeMode(eDest_tag dest) const
 {
     return IsMainDest(dest) && m_imageState[ToInt(dest)] == Frozen;
+}
+
+int InputManager::RestoreFreezeMode(bool on, eDest_tag dest)
+{
+    const int status = SetFreezeMode(on, dest);
+    if (status < 0 && IsMainDest(dest))
+        m_owedFreeze[ToInt(dest)] = on;
+    return status;
+}
+
+int InputManager::GiveBackOwedStates()
+{
+    // The restart after a factory reset finds the hardware as the reset left it.
+    if (m_factoryReset)
+        return eSUCCESS;
+
+    FirstFailure result;
+    result.Note(GetFPGA()->RepeatFailedFades());
+    for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
+        if (const std::optional<bool> owed = m_owedFreeze[ToInt(dest)])
+            result.Note(RestoreFreezeMode(*owed, dest));
+    }
+    return result.Status();
 }
 
 int InputManager::SetFlatFrameMode(bool on, eDest_tag dest, int input)

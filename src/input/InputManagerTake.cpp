@@ -98,7 +98,9 @@ int InputManager::takeFullScreenMode(bool fast)
         SetupPreview();
 
         // Until this has swapped the stored inputs, the HDCP monitor would unblank the new program input.
-        SetupPreviewPost();
+        const int unfrozen = SetupPreviewPost();
+        if (status >= 0)
+            status = unfrozen;
     }
 
     if (m_icrecPreviewAfterTake) {
@@ -129,23 +131,24 @@ int InputManager::Transition(bool fast)
         return swapPictures(frames);
 
     // Into or out of black: the output fades, and the pictures change places unseen.
-    int status = eSUCCESS;
+    // A fade that the bus refuses is started again by the input monitor, so the program-black flag follows the TAKE.
+    FirstFailure result;
     if (toBlack) {
-        GetFPGA()->FadeToBlackOnOutput(kProgramOutput, true, frames, true);
+        result.Note(GetFPGA()->FadeToBlackOnOutput(kProgramOutput, true, frames, true));
         resources->SetBlackMode(true);
-        status = swapPictures(kCut);
+        result.Note(swapPictures(kCut));
         if (MezzShows(ePreviewSource::Preview))
             UnBlackMezz();
         else if (MezzShows(ePreviewSource::Program))
             BlackMezz();
     } else {
-        status = swapPictures(kCut);
-        GetFPGA()->FadeToBlackOnOutput(kProgramOutput, false, frames, true);
+        result.Note(swapPictures(kCut));
+        result.Note(GetFPGA()->FadeToBlackOnOutput(kProgramOutput, false, frames, true));
         resources->SetBlackMode(false);
         if (MezzShows(ePreviewSource::Program))
             UnBlackMezz();
     }
-    return status;
+    return result.Status();
 }
 
 void InputManager::SetupPreview()
@@ -192,7 +195,7 @@ void InputManager::SetupPreview()
     RestoreFlatFrameMode();
 }
 
-void InputManager::SetupPreviewPost()
+int InputManager::SetupPreviewPost()
 {
     SystemSetting* settings = GetSystemSettings();
     const int outgoing = settings->GetProgramInput();
@@ -202,8 +205,7 @@ void InputManager::SetupPreviewPost()
     UpdateHDCP(false);
 
     const eDest_tag dest = GetResourceManager()->GetPreviewVXPPort();
-    if (GetFreezeMode(dest))
-        SetFreezeMode(false, dest);
+    return GetFreezeMode(dest) ? RestoreFreezeMode(false, dest) : eSUCCESS;
 }
 
 int InputManager::TransitionDown(int vxp, int lengthCode)

@@ -23,6 +23,7 @@ constexpr int kPassesToSkipAfterFailure = 3;
 void InputMonitor::Run()
 {
     do {
+        GiveBackOwedStates();
         if (m_manager.NeedToCheckTiming())
             ActivePass();
         else if (VThread::SleepFor(kPassInterval)) // at half the pace
@@ -41,6 +42,14 @@ void InputMonitor::ActivePass()
     Check(m_program);
     if (TakeRefresh())
         GetMenuManagerIF()->SendMenuRefreshEvent();
+}
+
+/// A fade or a freeze that a command could not give back during a hardware fault comes back once the fault has gone.
+void InputMonitor::GiveBackOwedStates()
+{
+    const CommandLock lock;
+    if (!GetSystemSettings()->GetCalibrationMode())
+        m_manager.GiveBackOwedStates();
 }
 
 /// Whether the menu is to be refreshed now.

@@ -10,7 +10,8 @@ class InputManager;
 /// Keeps the pictures on preview and program true to their sources; the work of the input manager's thread.
 ///
 /// With automatic acquisition it acquires a source that has come or changed, and shows the flat frame while there is
-/// none. Without, it only has the menu redrawn. A pass holds the command lock, and none runs during a calibration.
+/// none. Without, it only has the menu redrawn. In every mode it gives back the fades and freezes that commands could
+/// not (`InputManager::GiveBackOwedStates`). A pass holds the command lock, and none runs during a calibration.
 class InputMonitor {
 public:
     explicit InputMonitor(InputManager& manager) : m_manager(manager) {}
@@ -19,6 +20,7 @@ public:
     void Run();
 
     // The caller does not hold the command lock.
+    void GiveBackOwedStates();
     void ActivePass();
     void PassivePass();
 

@@ -57,20 +57,22 @@ private:
         m_output->SetDefaultDVIOutputSync();
         result.Note(m_output->SetSDI3GType(Output::GetDefaultSDI3GType(*m_output->GetVideoFormat())));
 
-        CoverChange(false);
+        result.Note(CoverChange(false));
         return result.Status();
     }
 
-    /// Takes the picture off every output that the change would disturb, or brings it back.
-    void CoverChange(bool cover)
+    /// Takes the picture off every output that the change would disturb, or brings it back. What the bus does not
+    /// bring back comes back with the input monitor's next pass.
+    int CoverChange(bool cover)
     {
         FPGA* fpga = GetFPGA();
         const bool program = m_output->IsProgram();
+        FirstFailure result;
         if (program && (cover || !GetResourceManager()->GetBlackMode()))
-            fpga->FadeToBlackOnOutput(kProgramOutput, cover, kCut, false);
+            result.Note(fpga->FadeToBlackOnOutput(kProgramOutput, cover, kCut, false));
 
         if (!fpga->PreviewMezzInstalled())
-            return;
+            return result.Status();
         if (!program && GetSystemSettings()->IsPipMode()) {
             // The preview output is black already, but for the outlines.
             for (const ePipSelect pip : PipManager::kWindows) {
@@ -80,8 +82,9 @@ private:
                     getPipManager()->updatePipOutline(pip);
             }
         } else if (program == GetSystemSettings()->PreviewShowsProgram()) {
-            fpga->FadeToBlackOnOutput(kPreviewOutput, cover, kCut, false);
+            result.Note(fpga->FadeToBlackOnOutput(kPreviewOutput, cover, kCut, false));
         }
+        return result.Status();
     }
 
     static void FitPictures()

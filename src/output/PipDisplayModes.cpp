@@ -48,8 +48,9 @@ int PipManager::setupOutputDisplayMode(eOutMode mode, eOutMode previous, bool by
 
     const uint16_t frames = GetOutputManager()->SecondsToFrames(kModeChangeFadeSeconds);
     const HDCPTransition transition;
-    FadeOutputsDown(kBothOutputs, frames);
-    unfreezeInputs();
+    FirstFailure result;
+    result.Note(FadeOutputsDown(kBothOutputs, frames));
+    result.Note(unfreezeInputs());
 
     if (mode == eOutMode::FullScreen)
         setupFullScreenOutputDisplayMode(previous);
@@ -58,8 +59,10 @@ int PipManager::setupOutputDisplayMode(eOutMode mode, eOutMode previous, bool by
     else
         setupMatrixOutputDisplayMode(previous);
 
-    // In PIP mode the preview output stays black, under the windows' outlines and labels.
-    return FadeOutputsUp(mode == eOutMode::Pip ? kProgramOutput : kBothOutputs, frames);
+    // In PIP mode the preview output stays black, under the windows' outlines and labels. A fade or an unfreeze that
+    // the hardware refused comes with the input monitor's next pass.
+    result.Note(FadeOutputsUp(mode == eOutMode::Pip ? kProgramOutput : kBothOutputs, frames));
+    return result.Status();
 }
 
 void PipManager::setupFullScreenOutputDisplayMode(eOutMode previous)
@@ -155,17 +158,20 @@ void PipManager::showWindows()
     }
 }
 
-/// Each unfreeze sets the preview output from the preview destination too.
-void PipManager::unfreezeInputs()
+/// Each unfreeze sets the preview output from the preview destination too. One that fails is owed.
+int PipManager::unfreezeInputs()
 {
+    FirstFailure result;
     for (const ePipSelect pip : kWindows)
-        unfreeze(pip);
+        result.Note(unfreeze(pip));
+    return result.Status();
 }
 
-void PipManager::unfreeze(ePipSelect pip)
+int PipManager::unfreeze(ePipSelect pip)
 {
-    if (GetInputManager()->GetFreezeMode(ownDest(pip)))
-        GetInputManager()->SetFreezeMode(false, ownDest(pip));
+    if (!GetInputManager()->GetFreezeMode(ownDest(pip)))
+        return eSUCCESS;
+    return GetInputManager()->RestoreFreezeMode(false, ownDest(pip));
 }
 
 /// Gives the windows the destinations, paths and inputs that preview and program have now.

@@ -134,8 +134,8 @@ private:
     void setupFullScreenOutputDisplayMode(eOutMode previous);
     void setupPipOutputDisplayMode(bool byUser);
     void setupMatrixOutputDisplayMode(eOutMode previous);
-    static void unfreezeInputs();
-    static void unfreeze(ePipSelect pip);
+    static int unfreezeInputs();
+    static int unfreeze(ePipSelect pip);
     void followRouting();
     void dropPendedSourcesAndGeometry();
     void setCommonFullScreen_MatrixDefaults();
@@ -148,7 +148,7 @@ private:
     void dropPendedLogo();
     void setupPendedModeChange(ePipSelect pip);
     void applyPendedGeometry();
-    void selectPendedSources(int (InputManager::*select)(ePipSelect, int));
+    int selectPendedSources(int (InputManager::*select)(ePipSelect, int));
     void updatePipResourceManagementValues(ePipSelect pip);
 
     // PipOutlines.cpp

@@ -183,7 +183,7 @@ int PipManager::takePipMode()
     {
         const HDCPTransition transition;
         applyPendedGeometry();
-        selectPendedSources(&InputManager::SelectPipModeInput);
+        result.Note(selectPendedSources(&InputManager::SelectPipModeInput));
         result.Note(FadeWindowsUp(WindowsWhere(comesUp), frames, !mixesAll()));
     }
 
@@ -217,19 +217,21 @@ void PipManager::applyPendedGeometry()
     }
 }
 
-/// Puts the pended sources into their windows and gives them time to settle.
-void PipManager::selectPendedSources(int (InputManager::*select)(ePipSelect, int))
+/// Puts the pended sources into their windows and gives them time to settle. Fails when a window stays frozen.
+int PipManager::selectPendedSources(int (InputManager::*select)(ePipSelect, int))
 {
+    FirstFailure unfrozen;
     bool any = false;
     for (const ePipSelect pip : kWindows) {
         if (!window(pip).isSourcePended())
             continue;
         (GetInputManager()->*select)(pip, window(pip).getSourcePended());
-        unfreeze(pip);
+        unfrozen.Note(unfreeze(pip));
         any = true;
     }
     if (any)
         Sleep(kSourceSettleTime);
+    return unfrozen.Status();
 }
 
 void PipManager::updatePipResourceManagementValues(ePipSelect pip)
@@ -263,15 +265,16 @@ int PipManager::takeMatrixMode()
         outputs = isPipUsingProgramDest(*windows) ? kProgramOutput : kPreviewOutput;
     const uint16_t frames = FramesOfHalfATake();
 
-    FadeOutputsDown(outputs, frames);
+    FirstFailure result;
+    result.Note(FadeOutputsDown(outputs, frames));
     const HDCPTransition transition;
-    selectPendedSources(&InputManager::SelectMatrixModeInput);
-    const int status = FadeOutputsUp(outputs, frames);
+    result.Note(selectPendedSources(&InputManager::SelectMatrixModeInput));
+    result.Note(FadeOutputsUp(outputs, frames));
 
     for (PIP& pip : m_windows) {
         if (pip.isSourcePended())
             pip.setActiveSource(pip.getSourcePended());
         pip.setSourcePended(PIP::kNoSource);
     }
-    return status;
+    return result.Status();
 }

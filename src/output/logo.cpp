@@ -161,7 +161,7 @@ int LOGO::SaveLogo(int logo)
 
     SetFSWriteAddr(logo);
     SetFSReadAddr(logo);
-    Capture();
+    const int captured = Capture();
 
     const int status = StoreCapture(logo);
     if (status == eSUCCESS) {
@@ -179,11 +179,12 @@ int LOGO::SaveLogo(int logo)
     if (const int selected = GetSystemSettings()->GetSelectedLogo(); IsLogoNumber(selected))
         SetFSReadAddr(selected);
     GetFPGA()->SetFSDDRControl(eFSMode::Playout);
-    return status;
+    return status < 0 ? status : captured;
 }
 
-/// Takes a still of the program picture into the capture bank, and leaves the frame store to the processor.
-void LOGO::Capture()
+/// Takes a still of the program picture into the capture bank, and leaves the frame store to the processor. Fails
+/// when the program could not be given back the freeze state that it had, which it then gets at the next chance.
+int LOGO::Capture()
 {
     FPGA* fpga = GetFPGA();
     InputManager* inputs = GetInputManager();
@@ -195,7 +196,7 @@ void LOGO::Capture()
     fpga->SetFSDDRControl(eFSMode::Capture);
     TimeDelay_ms(kCaptureTimeMs);
     fpga->SetFSDDRControl(eFSMode::CpuTransfer);
-    inputs->SetFreezeMode(wasFrozen, dest);
+    return inputs->RestoreFreezeMode(wasFrozen, dest);
 }
 
 /// A frame and its size lie in two files, which no rename can replace together. Wherever the power fails, the frame

@@ -17,7 +17,8 @@ public:
     /// Checks the saved logos and loads the valid ones. Needs the program output's format.
     LOGO();
 
-    /// Captures the program picture. On failure the previous logo stays. The caller ends the progress display.
+    /// Captures the program picture. On failure the previous logo stays. The caller ends the progress display. Also
+    /// fails, over a stored logo, when the program's freeze state could not be given back after the capture.
     int SaveLogo(int logo);
     int DeleteLogo(int logo);
 
@@ -73,7 +74,7 @@ private:
 
     Slot& SlotOf(int logo) { return m_slots.at(logo - 1); }
     static int BankOf(int logo) { return logo - 1; }
-    static void Capture();
+    static int Capture();
     static int StoreCapture(int logo);
 
     std::array<Slot, kLogoCount> m_slots;

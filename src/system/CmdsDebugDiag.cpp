@@ -113,9 +113,9 @@ int RunTests(Command* cmd)
     return passed ? eSUCCESS : eERR_FAILED;
 }
 
-void CutToBlack(int output, bool black)
+int CutToBlack(int output, bool black)
 {
-    GetFPGA()->FadeToBlackOnOutput(output, black, kCut, false);
+    return GetFPGA()->FadeToBlackOnOutput(output, black, kCut, false);
 }
 
 void BlackOutOutputs()
@@ -125,16 +125,19 @@ void BlackOutOutputs()
         CutToBlack(kPreviewOutput, true);
 }
 
-/// Brings back each output that was not black for a reason of its own.
-void RestoreOutputs()
+/// Brings back each output that was not black for a reason of its own. An output that the bus did not bring back
+/// comes back with the input monitor's next pass, and the failure is reported.
+int RestoreOutputs()
 {
+    FirstFailure result;
     const ResourceManager* resources = GetResourceManager();
     if (!resources->GetBlackMode())
-        CutToBlack(kProgramOutput, false);
+        result.Note(CutToBlack(kProgramOutput, false));
 
     if (GetFPGA()->PreviewMezzInstalled() && !GetInputManager()->GetFlatFrameMode(resources->GetPreviewVXPPort()) &&
         !GetSystemSettings()->IsPipMode())
-        CutToBlack(kPreviewOutput, false);
+        result.Note(CutToBlack(kPreviewOutput, false));
+    return result.Status();
 }
 
 } // namespace
@@ -142,7 +145,8 @@ void RestoreOutputs()
 int CmdsDebug::HandleDIAG(Command* cmd)
 {
     BlackOutOutputs();
-    const int status = RunTests(cmd);
+    FirstFailure result;
+    result.Note(RunTests(cmd));
 
     // The memory test has overwritten the logos in the frame store.
     LOGO* logos = GetLOGO();
@@ -151,8 +155,8 @@ int CmdsDebug::HandleDIAG(Command* cmd)
         logos->LoadLogos();
     GetMenuManagerIF()->SendProgressBarEvent(kProgressDone);
 
-    RestoreOutputs();
-    return cmd->Reply(status);
+    result.Note(RestoreOutputs());
+    return cmd->Reply(result.Status());
 }
 
 int CmdsDebug::HandleDIAGD(Command* cmd)

@@ -77,6 +77,23 @@ TEST_F(FullBoard, AFadeWaitsForItsStagesButNotForEver)
     EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::Not(HasSubstr("timed out")));
 }
 
+TEST_F(FullBoard, AFadeThatCouldNotStartIsStartedAgainUnlessAnotherHasTakenItsPlace)
+{
+    Bench("fault spi on");
+    EXPECT_EQ(Fpga().FadeToBlackOnOutput(kBothOutputs, false, 30, true), eERR_FAILED);
+    EXPECT_EQ(Fpga().RepeatFailedFades(), eERR_FAILED);
+    Bench("fault spi off");
+    EXPECT_EQ(WritesOf([] { EXPECT_EQ(Fpga().RepeatFailedFades(), eSUCCESS); }),
+              (Writes{{0x0A22, 1092}, {0x0A20, 0x0100}, {0x1302, 1092}, {0x1300, 0x0100}}));
+    EXPECT_EQ(WritesOf([] { Fpga().RepeatFailedFades(); }), Writes{});
+
+    Bench("fault spi on");
+    Fpga().FadeToBlackOnOutput(kBothOutputs, false, 0, false);
+    Bench("fault spi off");
+    Fpga().FadeToBlackOnOutput(kPreviewOutput, true, 0, false);
+    EXPECT_EQ(WritesOf([] { Fpga().RepeatFailedFades(); }), (Writes{{0x0A22, 32768}, {0x0A20, 0x0100}}));
+}
+
 TEST_F(SmallBoard, AFadeOfBothOutputsDoesNotWaitForTheMissingOne)
 {
     Fpga().FadeToBlackOnOutput(kBothOutputs, true, 6, true);

@@ -4,6 +4,9 @@
 #include "support/Show.h"
 #include "support/Transcript.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 constexpr const char* kNewFormat = "ORES -o 1 -f \"1280x720p @60\"";
@@ -71,6 +74,89 @@ TEST_P(HardwareFault, IsReportedAndLeavesNoTrace)
     EXPECT_EQ(unit.Status("DIAG -f"), eSUCCESS) << unit.Ask("DIAGD");
     unit.Bench("press 3");
     EXPECT_TRUE(Eventually([&] { return Field(unit.Ok("PREVIEW -?"), "-i") == "3"; }));
+}
+
+/// A fault that hits a command after it has taken the pictures off the outputs or frozen one, and before it gives them
+/// back.
+struct Glitch {
+    std::string name;
+    UnitConfig unit;
+    std::vector<const char*> before; ///< with input 5 on air and input 1 on preview
+    std::string command;
+    std::string fault;
+    /// Whether the command has come so far. Without it the fault lasts the whole command.
+    std::function<bool(Unit&, size_t printed)> inside;
+};
+
+auto Printed(const char* text)
+{
+    return [text](Unit& unit, size_t printed) { return unit.Output().find(text, printed) != std::string::npos; };
+}
+
+bool ProgramIsFrozen(Unit& unit, size_t)
+{
+    const std::vector<std::string> layers = unit.Bench("output program");
+    return std::ranges::any_of(layers, [](const std::string& line) { return line.find(" frozen ") != line.npos; });
+}
+
+const Glitch kGlitches[] = {
+    {"Diag", {.speed = 20}, {}, "DIAG", "spi", Printed("SPI Tests")},
+    // Of the same size, so that no picture has to be fitted anew.
+    {"NewRate", {.speed = 1}, {}, "ORES -o 1 -f \"1024x768 @75\"", "spi", Printed("UpdateOutputTiming")},
+    {"LogoCapture", {.speed = 1}, {}, "LOGOSAVE -l 1", "vxp", ProgramIsFrozen},
+    {"LogoCaptureOn501", {.model = 501, .speed = 1}, {}, "LOGOSAVE -l 2", "spi", ProgramIsFrozen},
+    {"EndOfBlack", {}, {"AUTOTAKE -m 1", "BLACK -m 1"}, "BLACK -m 0", "spi", nullptr},
+    {"TakeOutOfBlack", {}, {"BLACK -m 1", "TAKE", "BLACK -m 0", "ISEL -i 1"}, "TAKE", "spi", nullptr},
+    {"DisplayModeOverAFreeze", {}, {"FREEZE -m 1"}, "OUTMODE -m 1", "vxp", nullptr},
+};
+
+void PrintTo(const Glitch& glitch, std::ostream* out)
+{
+    *out << glitch.name;
+}
+
+class FaultThatClears : public testing::TestWithParam<Glitch> {};
+
+INSTANTIATE_TEST_SUITE_P(, FaultThatClears, testing::ValuesIn(kGlitches),
+                         [](const auto& test) { return test.param.name; });
+
+TEST_P(FaultThatClears, LeavesNoOutputDarkOrFrozen)
+{
+    const Glitch& glitch = GetParam();
+    UnitConfig config = glitch.unit;
+    config.bench = ShowSources();
+    Unit unit(config);
+    unit.PowerOn();
+    PutOnAir(unit, 5);
+    unit.Ok("PREVIEW -i 1");
+    for (const char* line : glitch.before)
+        unit.Ok(line);
+
+    Connection console = unit.Connect();
+    const size_t printed = unit.Output().size();
+    if (!glitch.inside)
+        unit.Bench("fault " + glitch.fault + " on");
+    console.Send(glitch.command + '\n');
+    if (glitch.inside) {
+        ASSERT_TRUE(Eventually([&] { return glitch.inside(unit, printed); }, 10s));
+        unit.Bench("fault " + glitch.fault + " on");
+    }
+    const std::string reply = console.ReadUntil('\x04');
+    unit.Bench("fault " + glitch.fault + " off");
+    EXPECT_LT(StatusOf(reply), eSUCCESS) << reply;
+
+    const bool preview = unit.Config().model == 502;
+    const auto showsWhatIsReported = [&] {
+        const std::vector<std::string> program = unit.Bench("output program");
+        if (program.front() != "input " + Field(unit.Ok("PROGRAM -?"), "-i") ||
+            std::ranges::any_of(program, [](const std::string& line) { return line.find(" frozen ") != line.npos; }))
+            return false;
+        return !preview || Picture(unit, "preview") == "input " + Field(unit.Ok("PREVIEW -?"), "-i");
+    };
+    EXPECT_TRUE(Eventually(showsWhatIsReported, 10s))
+        << testing::PrintToString(unit.Bench("output program")) << " / " << unit.Ask("PROGRAM -?") << " / "
+        << (preview ? Picture(unit, "preview") : "") << " / " << unit.Ask("PREVIEW -?");
+    EXPECT_EQ(Field(unit.Ok("FREEZE -?"), "-m"), "0");
 }
 
 TEST_F(Unit502, ASourceThatReturnsDuringAFaultIsShownAfterIt)
