@@ -12,6 +12,7 @@
 #include "output/PipManager.h"
 #include "output/logo.h"
 #include "settings/SystemSetting.h"
+#include "util/Restart.h"
 
 #include <cmath>
 
@@ -66,16 +67,19 @@ int InputManager::RestoreFreezeMode(bool on, eDest_tag dest)
 
 int InputManager::GiveBackOwedStates()
 {
-    // The restart after a factory reset finds the hardware as the reset left it.
-    if (m_factoryReset)
+    // A unit that is about to restart, or to start factory-new, is left as the command left it.
+    if (m_factoryReset || RestartPromised())
         return eSUCCESS;
 
     FirstFailure result;
     result.Note(GetFPGA()->RepeatFailedFades());
+    bool unfrozen = false;
     for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
         if (const std::optional<bool> owed = m_owedFreeze[ToInt(dest)])
-            result.Note(RestoreFreezeMode(*owed, dest));
+            unfrozen |= result.Note(RestoreFreezeMode(*owed, dest)) >= 0;
     }
+    if (unfrozen)
+        RefreshMenu(); // for the FREEZE key's LED
     return result.Status();
 }
 
