@@ -1,6 +1,7 @@
 #include "sim/Reboot.h"
 
 #include "platform/Process.h"
+#include "sim/os/ProgramKeeper.h"
 #include "sim/panel/TerminalPanel.h"
 #include "util/Text.h"
 
@@ -40,7 +41,7 @@ void WaitUntilQuiet(int thread)
 
     fflush(stdout);
     ReleaseTerminal(); // the new start takes it again
-    execv(program.c_str(), argv.data());
+    execve(program.c_str(), argv.data(), EnvironmentForNextStart().data());
     perror("mxr-sim: reboot");
     ExitProcess(EXIT_FAILURE);
 }
@@ -55,10 +56,9 @@ void AddReboot(Machine& machine, std::vector<std::string> commandLine)
         commandLine.erase(benchOption, benchOption + 2);
 
     const std::string program = std::filesystem::read_symlink("/proc/self/exe");
-    machine.platform.AddProgram("reboot", [&machine, program, commandLine](const Program&) {
-        VThread("reboot", [&machine, program, commandLine, caller = GetThreadId()] {
+    machine.platform.AddProgram("reboot", [program, commandLine](const Program&) {
+        VThread("reboot", [program, commandLine, caller = GetThreadId()] {
             WaitUntilQuiet(caller);
-            machine.root.EmptyUnitFolder("/tmp");
             Restart(program, commandLine);
         }).Detach();
         return 0;

@@ -3,6 +3,7 @@
 #include "platform/Process.h"
 #include "sim/Reboot.h"
 #include "sim/SimulatedUnit.h"
+#include "sim/os/ProgramKeeper.h"
 #include "sim/panel/TerminalPanel.h"
 #include "system/UDPDiscServer.h"
 #include "util/Text.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
 
         // Before the root folder is touched: the ports may be those of a unit that is running in it.
         CheckPortsAreFree(options.portOffset);
+        sim::StartProgramKeeper(options.root);
 
         static auto* const unit = new sim::SimulatedUnit(options);
         sim::Machine& machine = unit->machine;

@@ -2,7 +2,9 @@
 #include "support/FrontPanel.h"
 #include "support/UnitTest.h"
 
+#include <atomic>
 #include <gmock/gmock.h>
+#include <thread>
 
 using testing::Contains;
 using testing::HasSubstr;
@@ -12,6 +14,37 @@ namespace {
 
 constexpr const char* kInstalledMark = "/var/mxr/installed";
 constexpr const char* kGoodScript = "cp payload ../var/mxr/installed\n";
+
+/// A server that has begun its answer and then sends a byte now and then, so that no time-out of wget's own strikes,
+/// until the client goes away.
+class Trickle {
+public:
+    explicit Trickle(Connection client)
+        : m_thread([this, client = std::move(client)]() mutable {
+              for (; !m_stop; SleepRealTime(200ms)) {
+                  try {
+                      client.Send(" ");
+                  } catch (const ConnectionClosed&) {
+                      m_closed = true;
+                      return;
+                  }
+              }
+          })
+    {
+    }
+    ~Trickle()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+    bool Closed() const { return m_closed; }
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::atomic<bool> m_closed = false;
+    std::thread m_thread;
+};
 
 /// Packages are made as docs/upgrade.md says, in the folder /factory of the sandbox.
 class Upgrade : public testing::Test, protected Unit {
@@ -72,6 +105,16 @@ protected:
             }
             client.Send(HasFile(path) ? "HTTP/1.0 200 OK\r\n\r\n" + FileText(path) : "HTTP/1.0 404 Not Found\r\n\r\n");
         }
+    }
+
+    /// Accepts the next request and answers it with the start of a document, which never ends.
+    Trickle StartTrickle()
+    {
+        Connection client = m_server->Accept();
+        while (client.ReadUntil('\n') != "\r") {
+        }
+        client.Send("HTTP/1.0 200 OK\r\n\r\n{");
+        return Trickle(std::move(client));
     }
 
     std::string AskWhileServing(const std::string& line, int requests)
@@ -301,6 +344,55 @@ TEST_F(Upgrade, EveryFailureOfAWebUpgradeIsReported)
     DeleteFile("/stick/MXR/firmware.tgz.sig");
     EXPECT_EQ(StatusOf(AskWhileServing("FWUPDATE", 3)), -9999);
     EXPECT_EQ(FileText(kInstalledMark), "ran\n");
+}
+
+TEST_F(Upgrade, APowerCutEndsADownload)
+{
+    UseLocalServer();
+    MakePackage("firmware.tgz", kGoodScript);
+    Publish("04.00.00", "firmware.tgz");
+
+    const struct {
+        const char* line;
+        int served; ///< requests answered in full before the one that trickles
+        const char* file;
+    } cases[] = {{"FWCHECK", 0, "/var/mxr/bin/mxr_upgrade.json"}, {"FWUPDATE", 1, "/tmp/MXRTarball.tar.gz"}};
+    for (const auto& [line, served, file] : cases) {
+        SCOPED_TRACE(line);
+        Connection console = Connect();
+        console.Send(std::string(line) + '\n');
+        Serve(served);
+        const Trickle trickle = StartTrickle();
+        ASSERT_TRUE(Eventually([&] { return !FileText(file).empty(); }));
+
+        PowerCut();
+        EXPECT_TRUE(Eventually([&] { return trickle.Closed(); }));
+        PowerOn();
+        EXPECT_FALSE(HasFile("/tmp/MXRTarball.tar.gz"));
+    }
+}
+
+TEST_F(Upgrade, APowerCutEndsTheInstallScriptAndWhatItStarted)
+{
+    MakePackage("MXR_1.tar.gz", "sleep 600 &\nsleep 600\n");
+    InsertStick();
+    Connection console = Connect();
+    console.Send("USBUTIL -i 1\n");
+    ASSERT_TRUE(Eventually([&] { return ProcessesInside("/tmp").size() == 3; })) << "sh and its two sleeps";
+
+    PowerCut();
+    PowerOn();
+    EXPECT_EQ(StampFiles("/tmp"), FileStamps()) << "the unit's /tmp is in its memory";
+}
+
+TEST_F(Upgrade, TheRebootEndsWhatTheInstallScriptLeftRunning)
+{
+    MakePackage("MXR_1.tar.gz", "sleep 600 >/dev/null 2>&1 &\n" + std::string(kGoodScript));
+    InsertStick();
+    EXPECT_EQ(Status("USBUTIL -i 1"), 0);
+    WaitForReboot();
+    EXPECT_EQ(FileText(kInstalledMark), "new firmware");
+    EXPECT_TRUE(Eventually([&] { return ProcessesInside("/tmp").empty(); }));
 }
 
 } // namespace

@@ -2,13 +2,16 @@
 
 #include "sim/RootFolder.h"
 #include "util/Files.h"
+#include "util/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -27,6 +30,12 @@ Descriptor Reserve(int offset)
     if (bind(reservation.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         reservation.Close();
     return reservation;
+}
+
+/// Whether `path` is `folder` or lies below it.
+bool LiesIn(const std::string& path, const std::string& folder)
+{
+    return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
 }
 
 std::string TemporaryOf(const std::string& path)
@@ -88,6 +97,33 @@ Sandbox::FileStamps Sandbox::StampFiles(const std::string& unitFolder) const
         }
     }
     return stamps;
+}
+
+Sandbox::Processes Sandbox::ProcessesInside(const std::string& unitFolder) const
+{
+    const std::string folder = fs::path(HostPath(unitFolder)).lexically_normal().native();
+    const std::string inside = folder.ends_with('/') ? folder.substr(0, folder.size() - 1) : folder;
+
+    Processes found;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos || std::stoi(name) == getpid())
+            continue;
+
+        // A process that has ended meanwhile, or a zombie, has neither.
+        bool inFolder = LiesIn(fs::read_symlink(entry.path() / "cwd", error).native(), inside);
+        std::string commandLine = sim::ReadHostFile(entry.path() / "cmdline");
+        for (const std::string& argument : Split(commandLine, '\0')) {
+            const size_t at = argument.find(inside);
+            inFolder |= at != std::string::npos && LiesIn(argument.substr(at), inside);
+        }
+        if (inFolder) {
+            std::ranges::replace(commandLine, '\0', ' ');
+            found[std::stoi(name)] = commandLine;
+        }
+    }
+    return found;
 }
 
 void Sandbox::BlockSavesOf(const std::string& unitPath) const

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 /// A unit's own corner of the host: a temporary root folder, and a port offset that no other test holds.
 class Sandbox {
@@ -24,6 +25,11 @@ public:
     /// The files below a folder, each with a stamp that any write or replacement changes.
     using FileStamps = std::map<std::string, std::string>;
     FileStamps StampFiles(const std::string& unitFolder) const;
+
+    /// The processes that work in a folder of the unit: by their working folder, or an argument that lies in it. Each
+    /// is its id and its command line.
+    using Processes = std::map<int, std::string>;
+    Processes ProcessesInside(const std::string& unitFolder = "/") const;
 
     /// Makes every save of the file fail, even for root, and leaves the file itself as it is.
     void BlockSavesOf(const std::string& unitPath) const;

@@ -129,6 +129,14 @@ void Unit::PowerCut()
     }
     m_console.reset();
     m_bench.reset();
+
+    // Every program that the unit started ends with it, and so does whatever those started.
+    if (!Eventually([this] { return ProcessesInside().empty(); })) {
+        for (const auto& [pid, commandLine] : ProcessesInside()) {
+            ADD_FAILURE() << "left running after a power cut: " << pid << " " << commandLine;
+            kill(pid, SIGKILL);
+        }
+    }
 }
 
 void Unit::PowerCycle()
