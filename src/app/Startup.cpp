@@ -25,6 +25,7 @@
 #include "settings/SystemSetting.h"
 #include "system/CmdsDebug.h"
 #include "system/CmdsSystem.h"
+#include "system/FWUpdate_util.h"
 #include "system/RemoteCtrl.h"
 #include "system/UDPDiscMonitor.h"
 #include "system/enet_util.h"
@@ -95,6 +96,7 @@ void PrepareSystem()
     InstallSigpipeHandler();
     CmdMutexInit();
     VerifyFileSystemPaths();
+    DeleteInterruptedDescription();
 }
 
 void InitBoard()

@@ -236,6 +236,12 @@ int InstallFromPath(const std::string& path)
     return eSUCCESS;
 }
 
+void DeleteInterruptedDescription()
+{
+    if (FileExists(DescriptionPath()) && !RemoveFile(DescriptionPath()))
+        ErrorPrintf(kLogGeneral, "Couldn't delete %s\r\n", DescriptionPath().c_str());
+}
+
 void ShowResettingMessage()
 {
     GetMenuManagerIF()->SendSystemMessageTitle("Resetting...\n\n\n\n");

@@ -33,5 +33,9 @@ int Install(const std::string& name);
 /// Installs a package, provided that the file beside it, `path`.sig, holds its signature.
 int InstallFromPath(const std::string& path);
 
+/// For start-up. Every reader deletes the description, so one that a start finds was being downloaded when the power
+/// failed: it is cut short, and may be what filled the flash.
+void DeleteInterruptedDescription();
+
 /// Tells the front panel that the unit is about to reboot.
 void ShowResettingMessage();

@@ -346,7 +346,7 @@ TEST_F(Upgrade, EveryFailureOfAWebUpgradeIsReported)
     EXPECT_EQ(FileText(kInstalledMark), "ran\n");
 }
 
-TEST_F(Upgrade, APowerCutEndsADownload)
+TEST_F(Upgrade, APowerCutEndsADownloadAndTheNextStartFindsNoPartOfIt)
 {
     UseLocalServer();
     MakePackage("firmware.tgz", kGoodScript);
@@ -368,7 +368,8 @@ TEST_F(Upgrade, APowerCutEndsADownload)
         PowerCut();
         EXPECT_TRUE(Eventually([&] { return trickle.Closed(); }));
         PowerOn();
-        EXPECT_FALSE(HasFile("/tmp/MXRTarball.tar.gz"));
+        EXPECT_FALSE(HasFile(file));
+        EXPECT_FALSE(HasFile("/var/mxr/bin/mxr_upgrade.json"));
     }
 }
 
