@@ -116,7 +116,8 @@ public:
     // Image states of destinations A and B (InputManagerImage.cpp)
 
     /// Freezing takes the place of a flat frame. Unfreezing shows the flat frame again if the source has no usable
-    /// signal then, and sets the preview output from the preview destination as it is now.
+    /// signal then (a source that the monitor does not follow, only if it was flat before), and sets the preview output
+    /// from the preview destination as it is now.
     int SetFreezeMode(bool on, eDest_tag dest);
     bool GetFreezeMode(eDest_tag dest) const;
 

@@ -109,6 +109,7 @@ int InputManager::SetFlatFrameMode(bool on, eDest_tag dest, int input)
 }
 
 /// After a freeze: the flat frame for a source that is missing or foreign now, and live video for one that matches.
+/// A source that the monitor does not follow keeps its picture unless that was the flat frame.
 void InputManager::DecideFlatFrameAgain(eDest_tag dest)
 {
     const ResourceManager* resources = GetResourceManager();
@@ -118,6 +119,8 @@ void InputManager::DecideFlatFrameAgain(eDest_tag dest)
     if (shown.empty() || shown.front() == kLogoInput)
         return;
     Input& input = *GetInput(shown.front());
+    if (input.GetValidVideo(dest) && !(NeedToCheckTiming() && MayAcquire(input)))
+        return;
     if (HideUnlessMatching(input, dest))
         input.SetValidVideo(true, dest);
 }

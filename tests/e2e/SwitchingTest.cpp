@@ -438,6 +438,26 @@ TEST_F(Switcher, TheEndOfAFreezeShowsTheSourceAsItIsThen)
     EXPECT_EQ(Program(), "background");
 }
 
+TEST_F(Switcher, TheEndOfAFreezeLeavesOnAirASourceThatMayNotAcquire)
+{
+    // Input 1 keeps its format over another timing, and the monitor leaves its picture on air.
+    Ok("ISEL -i 5");
+    Ok("AUTOACQ -m 2");
+    Ok("IAUTOACQ -i 1 -m 0");
+    Bench("plug 1 rgb 800x600 @75");
+    // Input 5 may acquire, and so tells that the monitor has been round.
+    Bench("plug 5 dvi 1920x1080p @50");
+    ASSERT_TRUE(Eventually([&] { return Field(Ok("ISTAT -i 5 -p 0 -?"), "-f") == "[1920x1080p @50.00]"; }));
+    ASSERT_EQ(Program(), "input 1");
+
+    // A logo capture freezes the program for a moment.
+    for (const char* line : {"LOGOSAVE -l 1", "FREEZE -m 0", "FREEZE -m 1", "FREEZE -m 0"}) {
+        Ok(line);
+        EXPECT_EQ(Program(), "input 1") << line;
+    }
+    EXPECT_EQ(Field(Ok("FREEZE -?"), "-m"), "0");
+}
+
 namespace {
 
 /// In matrix mode the preview output shows the preview destination as it is: frozen over flat over live. The
