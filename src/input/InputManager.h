@@ -110,8 +110,8 @@ public:
     int SetupMezzPreviewInput(int input, eDest_tag dest);
 
     // Bring the preview output in line with black mode. Each acts only while the mezzanine shows what its name says.
-    void UpdateBlackModeForMezzShowingPreview(bool black);
-    void UpdateBlackModeForMezzShowingProgram(bool black);
+    int UpdateBlackModeForMezzShowingPreview(bool black);
+    int UpdateBlackModeForMezzShowingProgram(bool black);
 
     // Image states of destinations A and B (InputManagerImage.cpp)
 
@@ -188,8 +188,9 @@ private:
 
     // InputManagerMezzanine.cpp
     static bool MezzShows(ePreviewSource source);
-    static void BlackMezz();
-    void UnBlackMezz() const;
+    // A change that the preview board does not take is owed, and given back from the flags.
+    int BlackMezz();
+    int UnBlackMezz();
     tag_eVXPImageSelect MezzImageState() const;
 
     /// In matrix mode the preview output shows the preview destination's picture, and so its freeze too.
@@ -229,6 +230,7 @@ private:
 
     bool m_icrecPreviewAfterTake = false;
     std::array<tag_eVXPImageSelect, 2> m_imageState{tag_eVXPImageSelect::Live, tag_eVXPImageSelect::Live};
+    bool m_owedMezzBlack = false;                    ///< the preview board did not take its black or its picture
     std::array<std::optional<bool>, 2> m_owedFreeze; ///< by destination: the freeze that a command could not give back
     std::array<std::unique_ptr<Input>, kInputCount> m_inputs;
     std::atomic<bool> m_monitorEnabled = true;

@@ -15,6 +15,7 @@
 #include "util/Restart.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -73,6 +74,11 @@ int InputManager::GiveBackOwedStates()
 
     FirstFailure result;
     result.Note(GetFPGA()->RepeatFailedFades());
+    if (std::exchange(m_owedMezzBlack, false)) {
+        // Only the one for what the preview board shows acts, and it sets the board from the flags as they are now.
+        result.Note(UpdateBlackModeForMezzShowingPreview(GetSystemSettings()->GetBlackMode()));
+        result.Note(UpdateBlackModeForMezzShowingProgram(GetResourceManager()->GetBlackMode()));
+    }
     bool unfrozen = false;
     for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
         if (const std::optional<bool> owed = m_owedFreeze[ToInt(dest)])

@@ -62,37 +62,43 @@ int InputManager::SetupMezzPreviewInput(int input, eDest_tag dest)
     return status;
 }
 
-void InputManager::UpdateBlackModeForMezzShowingPreview(bool black)
+int InputManager::UpdateBlackModeForMezzShowingPreview(bool black)
 {
     if (!MezzShows(ePreviewSource::Preview))
-        return;
+        return eSUCCESS;
     // The preview shows what the next TAKE puts on air. Once the program is black, that is the preview input again.
     if (black && !GetResourceManager()->GetBlackMode())
-        BlackMezz();
-    else
-        UnBlackMezz();
+        return BlackMezz();
+    return UnBlackMezz();
 }
 
-void InputManager::UpdateBlackModeForMezzShowingProgram(bool black)
+int InputManager::UpdateBlackModeForMezzShowingProgram(bool black)
 {
     if (!MezzShows(ePreviewSource::Program))
-        return;
+        return eSUCCESS;
     if (black)
-        BlackMezz();
-    else if (!GetFlatFrameMode(GetResourceManager()->GetProgramVXPPort()))
-        UnBlackMezz();
+        return BlackMezz();
+    if (!GetFlatFrameMode(GetResourceManager()->GetProgramVXPPort()))
+        return UnBlackMezz();
+    return eSUCCESS;
 }
 
-void InputManager::BlackMezz()
+int InputManager::BlackMezz()
 {
-    GetOutputManager()->GetOutput(kPreviewOutput)->SetBackground(eBackground::Black);
-    GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, tag_eVXPImageSelect::None);
+    FirstFailure result;
+    result.Note(GetOutputManager()->GetOutput(kPreviewOutput)->SetBackground(eBackground::Black));
+    result.Note(GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, tag_eVXPImageSelect::None));
+    m_owedMezzBlack = result.Status() < 0;
+    return result.Status();
 }
 
-void InputManager::UnBlackMezz() const
+int InputManager::UnBlackMezz()
 {
-    GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, MezzImageState());
-    GetOutputManager()->GetOutput(kPreviewOutput)->SetBackground(GetSystemSettings()->GetPvwBackground());
+    FirstFailure result;
+    result.Note(GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, MezzImageState()));
+    result.Note(GetOutputManager()->GetOutput(kPreviewOutput)->SetBackground(GetSystemSettings()->GetPvwBackground()));
+    m_owedMezzBlack = result.Status() < 0;
+    return result.Status();
 }
 
 /// What the preview destination shows now, as far as the mezzanine repeats it: frozen over flat frame over live.

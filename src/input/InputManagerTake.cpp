@@ -138,15 +138,15 @@ int InputManager::Transition(bool fast)
         resources->SetBlackMode(true);
         result.Note(swapPictures(kCut));
         if (MezzShows(ePreviewSource::Preview))
-            UnBlackMezz();
+            result.Note(UnBlackMezz());
         else if (MezzShows(ePreviewSource::Program))
-            BlackMezz();
+            result.Note(BlackMezz());
     } else {
         result.Note(swapPictures(kCut));
         result.Note(GetFPGA()->FadeToBlackOnOutput(kProgramOutput, false, frames, true));
         resources->SetBlackMode(false);
         if (MezzShows(ePreviewSource::Program))
-            UnBlackMezz();
+            result.Note(UnBlackMezz());
     }
     return result.Status();
 }

@@ -76,17 +76,17 @@ int CmdsSystem::HandleBLACK(Command* cmd)
         return cmd->Reply(eERR_FAILED);
 
     settings->SetBlackMode(*black);
-    int status = eSUCCESS;
+    FirstFailure result;
     if (settings->GetAutoTakeMode()) {
         const int frames = m_outputs->SecondsToFrames(settings->GetTransitionTime());
         GetResourceManager()->SetBlackMode(*black);
-        status = GetFPGA()->FadeToBlackOnOutput(kProgramOutput, *black, frames, true);
-        m_inputs->UpdateBlackModeForMezzShowingProgram(*black);
+        result.Note(GetFPGA()->FadeToBlackOnOutput(kProgramOutput, *black, frames, true));
+        result.Note(m_inputs->UpdateBlackModeForMezzShowingProgram(*black));
     } else {
         // The next TAKE carries it to program.
-        m_inputs->UpdateBlackModeForMezzShowingPreview(*black);
+        result.Note(m_inputs->UpdateBlackModeForMezzShowingPreview(*black));
     }
-    return cmd->Reply(status);
+    return cmd->Reply(result.Status());
 }
 
 int CmdsSystem::HandleBACKGND(Command* cmd)

@@ -106,6 +106,7 @@ const Glitch kGlitches[] = {
     {"LogoCapture", {.speed = 1}, {}, "LOGOSAVE -l 1", "vxp", ProgramIsFrozen},
     {"LogoCaptureOn501", {.model = 501, .speed = 1}, {}, "LOGOSAVE -l 2", "spi", ProgramIsFrozen},
     {"EndOfBlack", {}, {"AUTOTAKE -m 1", "BLACK -m 1"}, "BLACK -m 0", "spi", nullptr},
+    {"EndOfThePreviewsBlack", {}, {"BLACK -m 1"}, "BLACK -m 0", "spi", nullptr},
     {"TakeOutOfBlack", {}, {"BLACK -m 1", "TAKE", "BLACK -m 0", "ISEL -i 1"}, "TAKE", "spi", nullptr},
     {"DisplayModeOverAFreeze", {}, {"FREEZE -m 1"}, "OUTMODE -m 1", "vxp", nullptr},
 };
