@@ -61,8 +61,11 @@ public:
     void SetWaitForXMLDataFlag(bool wait) { m_waitForData = wait; }
 
     /// Hands over up to `most` of the bytes that the chunk being run still holds behind the line that runs, for a
-    /// command that reads binary data from the stream. Those bytes are then not assembled into lines.
+    /// command that reads binary data from the stream. Those bytes are then not assembled into lines; the rest are.
     std::string TakeUnread(size_t most);
+
+    /// The bytes that TakeUnread() would hand over: they come before anything that the connection brings later.
+    std::string_view Unread() const { return m_unread; }
 
     /// The text up to its first NUL, without prompts, and without each backspace and the character before it.
     static std::string StripChars(std::string_view text, bool prompts = true, bool backspaces = true);

@@ -334,6 +334,13 @@ size_t DownloadPacketLength(std::span<const uint8_t> received)
     return length != 0 && length <= received.size() - kFrameSize ? length + kFrameSize : 0;
 }
 
+uint64_t DeclaredPacketLength(std::span<const uint8_t> received)
+{
+    if (received.size() < kHeaderSize || received.front() != kDownloadStartByte)
+        return 0;
+    return uint64_t{LittleEndian(received.subspan(1, sizeof(uint32_t)))} + kFrameSize;
+}
+
 int DecodeDownloadPacket(std::span<const uint8_t> received, DownloadedConfig& config)
 {
     std::span<const uint8_t> payload;

@@ -29,6 +29,10 @@ bool BinDataPacketFound(std::span<const uint8_t> received, std::span<const uint8
 /// The length of the whole packet that `received` begins with, or 0 while it holds none.
 size_t DownloadPacketLength(std::span<const uint8_t> received);
 
+/// The length that the packet which `received` begins with gives for itself, whether all of it has come or not; 0
+/// while its length field has not.
+uint64_t DeclaredPacketLength(std::span<const uint8_t> received);
+
 /// Turns the received bytes, from the start byte on, into a configuration. Returns 0, or
 /// - eERR_INVALID_RESPONSE: the packet is incomplete or holds something else
 /// - eERR_NOT_APPLICABLE: another version of the record

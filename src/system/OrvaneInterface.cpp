@@ -165,8 +165,10 @@ bool OrvaneInterface::IsOpen() const
 
 size_t OrvaneInterface::ReceiveRaw(std::string& received, size_t most)
 {
-    std::string bytes = m_assembler.TakeUnread(most);
-    if (bytes.empty()) {
+    std::string bytes;
+    if (!ReadAhead().empty()) {
+        bytes = m_assembler.TakeUnread(most);
+    } else {
         std::array<char, kAnswerSize + 1> buffer;
         unsigned count = 0;
         RxData(buffer.data(), static_cast<unsigned>(std::min(most, kAnswerSize)), &count, true);

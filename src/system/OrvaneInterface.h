@@ -36,8 +36,12 @@ public:
     bool IsOpen() const override;
 
     /// For a command that reads binary data from the stream: appends what has come behind its line, at most `most`
-    /// bytes. Returns how many.
+    /// bytes. Returns how many. The bytes that the link has already read (ReadAhead()) come first, and the socket is
+    /// read only once they are all taken.
     size_t ReceiveRaw(std::string& received, size_t most);
+
+    /// What the link has already read behind the line that runs, and nobody has taken yet.
+    std::string_view ReadAhead() const { return m_assembler.Unread(); }
 
     /// What the stream brings up to the next line end ends a line that was dropped.
     void DropRestOfLine() { m_assembler.SkipToLineEnd(); }

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -70,10 +72,32 @@ void Acknowledge(Command* cmd)
     cmd->Flush();
 }
 
-/// Appends what has arrived, as far as a download has room. False when that is nothing.
-bool ReceiveMore(OrvaneInterface& link, std::string& received)
+/// How many of the bytes that the link had read before the download began, behind `received`, are the download's.
+/// They are the stream's next bytes, whatever comes behind them: so only the packet is taken from them, as far as it
+/// reaches (its length, and at least the size of a sound one), and what follows it there stays the stream's. While the
+/// packet's start or length is not among them, they are taken as far as there is room.
+size_t ReadAheadForDownload(std::string_view received, std::string_view readAhead, size_t expected)
 {
-    return link.ReceiveRaw(received, kDownloadSize - received.size()) > 0;
+    const size_t room = kDownloadSize - received.size();
+    std::vector<uint8_t> bytes(received.begin(), received.end());
+    bytes.insert(bytes.end(), readAhead.begin(), readAhead.begin() + std::min(room, readAhead.size()));
+    const auto start = std::ranges::find(bytes, kDownloadStartByte);
+    if (start == bytes.end())
+        return room;
+    const uint64_t declared = DeclaredPacketLength(std::span(start, bytes.end()));
+    if (declared == 0)
+        return room;
+    const auto end = static_cast<uint64_t>(start - bytes.begin()) + std::max<uint64_t>(declared, expected);
+    return end <= received.size() ? 0 : static_cast<size_t>(std::min<uint64_t>(room, end - received.size()));
+}
+
+/// Appends what has arrived, as far as a download has room. False when that is nothing.
+bool ReceiveMore(OrvaneInterface& link, std::string& received, size_t expected)
+{
+    size_t most = kDownloadSize - received.size();
+    if (const std::string_view readAhead = link.ReadAhead(); !readAhead.empty())
+        most = ReadAheadForDownload(received, readAhead, expected);
+    return link.ReceiveRaw(received, most) > 0;
 }
 
 } // namespace
@@ -194,7 +218,7 @@ int RemoteControl::gatherICDLBinaryData(Command* cmd, size_t expected, std::vect
     bool late = false;
     while (received.size() < std::min(expected, kDownloadSize) && timeouts < kMostTimeouts &&
            !(late = UnitTime() >= end)) {
-        if (ReceiveMore(*m_link, received)) {
+        if (ReceiveMore(*m_link, received, expected)) {
             emptyPolls = 0;
             continue;
         }
@@ -215,7 +239,7 @@ int RemoteControl::gatherICDLBinaryData(Command* cmd, size_t expected, std::vect
 
     // Bytes in front of the packet were counted too, so its end may still be waiting.
     printf("Received %zu bytes, \n", received.size());
-    while (ReceiveMore(*m_link, received)) {
+    while (ReceiveMore(*m_link, received, expected)) {
     }
     printf("final: %zu bytes (%d)\r\n", received.size(), timeouts);
 

@@ -293,24 +293,29 @@ TEST_F(ControllerLink, ADownloadThatMeetsALinkCheckIsStored)
     const std::string twice = kAcknowledge + kAcknowledge + "ICDL -e 0\n";
 
     // The packet holds CR and LF bytes, and may come with the answer in one write, or behind a line begun earlier.
+    // What comes behind the packet is not the download's: the answer is judged, and a line runs.
+    const std::string unitId = "UNITID -i 25 --min 1 --max 32 -e 0\n";
     struct Way {
         const char* name;
         std::string ahead;  ///< sent before the check goes out
         std::string answer; ///< sent in place of the answer
-        std::string reply;
+        bool lineBehind;    ///< the answer ends with the next line
     };
     const Way ways[] = {
-        {"answer first", "", "ACK\rICDL 11\r" + packet, twice},
-        {"answer last", "", "ICDL 12\r" + packet + "ACK\r", twice},
-        {"line begun ahead", "IC", "DL 13\r" + packet + "ACK\r", twice},
+        {"answer first", "", "ACK 11\rICDL 11\r" + packet, false},
+        {"answer last", "", "ICDL 12\r" + packet + "ACK 12\r", false},
+        {"line begun ahead", "IC", "DL 13\r" + packet + "ACK 13\r", false},
+        {"line behind", "", "ICDL 15\r" + packet + "ACK 15\rUNITID -?\r", true},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         m_link->Send(way.ahead);
         ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
         m_link->Send(way.answer);
-        EXPECT_EQ(NextReply(), way.reply);
-        EXPECT_EQ(AskOverLink("UNITID -?\r"), "UNITID -i 25 --min 1 --max 32 -e 0\n");
+        EXPECT_EQ(NextReply(), twice);
+        EXPECT_EQ(way.lineBehind ? NextReply() : AskOverLink("UNITID -?\r"), unitId);
+        const std::string answer = way.answer.substr(way.answer.find("ACK "), 7);
+        EXPECT_THAT(Ok("LDMP -l 4"), HasSubstr("Received ACK from Orvane in: " + answer));
     }
 
     // The packet follows the acknowledge of a command that came with the answer.
@@ -320,8 +325,13 @@ TEST_F(ControllerLink, ADownloadThatMeetsALinkCheckIsStored)
     EXPECT_EQ(AskOverLink(packet), kAcknowledge + "ICDL -e 0\n");
     EXPECT_EQ(AskOverLink("UNITID -?\r"), "UNITID -i 25 --min 1 --max 32 -e 0\n");
 
+    // Nor when the packet comes in the read of its own line.
+    EXPECT_EQ(AskOverLink("ICDL 16\r" + packet + "UNITID -?\r"), twice);
+    EXPECT_EQ(NextReply(), unitId);
+
     EXPECT_THAT(Ok("ICLIST"), HasSubstr(" 11     Analog    1024x768 @60\n 12     Analog    1024x768 @60\n"
-                                        " 13     Analog    1024x768 @60\n 14     Analog    1024x768 @60\n"));
+                                        " 13     Analog    1024x768 @60\n 14     Analog    1024x768 @60\n"
+                                        " 15     Analog    1024x768 @60\n 16     Analog    1024x768 @60\n"));
 }
 
 TEST_F(ControllerLink, TheLineAfterARefusedDownloadRuns)
@@ -346,6 +356,11 @@ TEST_F(ControllerLink, TheLineAfterARefusedDownloadRuns)
         EXPECT_THAT(reply, testing::EndsWith(StringPrintf("ICDL -e %d\n", refusal.status)));
         EXPECT_EQ(AskOverLink("UNITID -?\r"), "UNITID -i 25 --min 1 --max 32 -e 0\n");
     }
+
+    // A short length in the read of its line: the bytes up to a sound packet's end are still the download's.
+    EXPECT_THAT(AskOverLink("ICDL 20\r" + P().Length(100).Bytes() + "UNITID -?\r"),
+                testing::EndsWith("ICDL -e -9996\n"));
+    EXPECT_EQ(NextReply(), "UNITID -i 25 --min 1 --max 32 -e 0\n");
 
     // The closing bytes are not examined, so these are stored. Whatever they are, the next line runs.
     for (const char* closing : {"\r\n", "\n\r", "AB"}) {
