@@ -40,10 +40,10 @@ RootFolder::RootFolder(const std::string& folder)
     if (m_new)
         LayDownFactoryImage();
 
-    // These stand for memory and kernel file systems, which every start has, and /tmp is in memory.
+    // These stand for memory and kernel file systems, which every start has. /tmp is in memory: the keeper of the
+    // start before has emptied it at that start's end.
     for (const char* volatileFolder : {"/tmp", "/proc"})
         fs::create_directories(HostPath(volatileFolder));
-    EmptyUnitFolder("/tmp");
 }
 
 void RootFolder::LayDownFactoryImage() const

@@ -10,8 +10,8 @@ namespace sim {
 /// The folder that holds the unit's whole file system and, in "bench/", what the models keep over a power cut.
 class RootFolder {
 public:
-    /// Creates the folder, and lays the factory image down if the unit is new. /tmp is in the unit's memory, so every
-    /// start finds it empty. Throws std::runtime_error.
+    /// Creates the folder, and lays the factory image down if the unit is new. /tmp is in the unit's memory, which the
+    /// keeper of the start before has emptied. Throws std::runtime_error.
     explicit RootFolder(const std::string& folder);
 
     const std::string& Path() const { return m_path; }

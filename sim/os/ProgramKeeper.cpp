@@ -74,6 +74,15 @@ void KillMarkedProcesses(const std::string& mark)
     }
 }
 
+/// What the unit kept in memory is gone with the power: at the end of a start, not at the beginning of the next, so
+/// that what is laid into the folder between the two (by hand, or by a test) is there when the unit starts.
+void EmptyMemoryFolder(const fs::path& folder)
+{
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        fs::remove_all(entry.path(), error); // a link goes, not what it names
+}
+
 void KeepOnlyDescriptors(int watched, int lock)
 {
     // Out of the way first: either may have the number that the other is to get.
@@ -94,7 +103,7 @@ void KeepOnlyDescriptors(int watched, int lock)
 
 /// The keeper's whole life. It is no longer the simulator's child, and has a process group of its own, so that
 /// nothing that is meant for the simulator (a signal to its group, a terminal's Control-C) ends the keeper first.
-[[noreturn]] void Keep(int watched, int lock, const std::string& mark)
+[[noreturn]] void Keep(int watched, int lock, const std::string& mark, const fs::path& memoryFolder)
 {
     setpgid(0, 0);
     if (chdir("/") != 0) {
@@ -109,6 +118,7 @@ void KeepOnlyDescriptors(int watched, int lock)
             break;
     }
     KillMarkedProcesses(mark);
+    EmptyMemoryFolder(memoryFolder);
     _exit(EXIT_SUCCESS); // and the lock goes with the descriptor
 }
 
@@ -134,6 +144,7 @@ Descriptor LockFolder(const std::string& rootFolder)
 void StartProgramKeeper(const std::string& rootFolder)
 {
     const Descriptor lock = LockFolder(rootFolder);
+    const fs::path memoryFolder = fs::canonical(rootFolder) / "tmp"; // the keeper leaves the working folder
 
     const std::string value =
         StringPrintf("%d.%lld", getpid(), static_cast<long long>(RealClock::now().time_since_epoch().count()));
@@ -153,7 +164,7 @@ void StartProgramKeeper(const std::string& rootFolder)
         close(watchedBy);
         const pid_t keeper = fork();
         if (keeper == 0)
-            Keep(watched.Get(), lock.Get(), mark);
+            Keep(watched.Get(), lock.Get(), mark, memoryFolder);
         _exit(keeper > 0 ? EXIT_SUCCESS : EXIT_FAILURE);
     }
     int status = 0;

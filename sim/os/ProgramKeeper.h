@@ -8,8 +8,8 @@ namespace sim {
 /// On the unit a power cut or a reboot ends every process. Here a power cut is SIGKILL, which the simulator cannot
 /// notice, and a reboot replaces the process: the programs that the unit started, and whatever they started in turn,
 /// would go on and write into the next start's files. So a keeper process watches this one. When it ends or replaces
-/// itself, the keeper kills every process that carries this start's mark in its environment, and only then lets the
-/// next start in the same root folder begin.
+/// itself, the keeper kills every process that carries this start's mark in its environment, empties the unit's /tmp,
+/// which is in its memory, and only then lets the next start in the same root folder begin.
 ///
 /// Call it before any thread exists and before the root folder is used. Throws std::runtime_error.
 void StartProgramKeeper(const std::string& rootFolder);
