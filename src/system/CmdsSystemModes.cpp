@@ -107,13 +107,14 @@ int CmdsSystem::HandleLOCKOUT(Command* cmd)
     if (!settings->IsFullScreenMode() && !panelLock)
         return cmd->Reply(eERR_NOT_APPLICABLE);
 
-    if (mode == eLockoutMode::Executive)
-        PutProgramInputOnPreview();
-    // A mode that the panel has not taken is not the unit's either: the panel would not show it.
+    // A mode that the panel has not taken is not the unit's either: the panel would not show it. So the panel is told
+    // first, and a refusal leaves the preview as it was.
     if (!IsFromFrontPanel(cmd)) {
         if (const int status = GetMenuManagerIF()->SendLockoutEvent(static_cast<PanelMode>(*value)); status != eSUCCESS)
             return cmd->Reply(status);
     }
+    if (mode == eLockoutMode::Executive)
+        PutProgramInputOnPreview();
     settings->SetLockoutMode(mode);
     return cmd->Reply(eSUCCESS);
 }

@@ -452,10 +452,14 @@ TEST_F(RemotePanel, TheFirstEventsAfterADropReachTheNewMenu)
 TEST_F(RemotePanel, ALockoutIsRefusedWhileNoMenuCanShowIt)
 {
     NextScreenWith("PROGRAM:");
+    Ok("PREVIEW -i 5");
     m_host.reset();
     m_link.reset();
     ASSERT_TRUE(Eventually([&] { return !Connection::ToPath(HostPath(kMenuSocketPath)); }));
     EXPECT_EQ(Status("LOCKOUT -m 1"), -9999);
+    // Executive mode would put the program input on preview first; refused, it leaves the preview alone.
+    EXPECT_EQ(Status("LOCKOUT -m 2"), -9999);
+    EXPECT_EQ(Picture(*this, "preview"), "input 5");
     EXPECT_EQ(Field(Ok("LOCKOUT -?"), "-m"), "0");
     EXPECT_THAT(Output(), HasSubstr("MenuManager event 130 not delivered"));
 
