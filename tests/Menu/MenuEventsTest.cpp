@@ -55,6 +55,7 @@ TEST_F(MenuThreads, ALockedMenuKeepsItsSplashUntilItIsUnlocked)
     Start(false, true);
     Connect();
     EXPECT_EQ(Press({Key::Select}), splash);
+    EXPECT_EQ(unit.TakeSettings(), ""); // the unlock of start-up is still to come
 
     client.SendProgressBarTitle("Loading 3 LOGOs...");
     client.SendProgressBarEvent(50);
@@ -68,7 +69,9 @@ TEST_F(MenuThreads, ALockedMenuKeepsItsSplashUntilItIsUnlocked)
 
 TEST_F(MenuEvents, WhatAMessageOrProgressBarCoveredComesBack)
 {
+    // An unlocked menu tells the unit so at once: the mode of the menu before it has ended.
     Start();
+    EXPECT_EQ(unit.TakeSettings(), "1013=0");
     Connect();
     client.SendLockoutEvent(PanelMode::Executive);
     client.SendOverHeatEvent();
@@ -112,7 +115,7 @@ TEST_F(MenuEvents, ARefreshLeavesATimedTextAloneAndADialogWaitsBehindABanner)
     client.SendLockoutEvent(PanelMode::Executive);
     ASSERT_TRUE(ScreenBecomes(kExecutiveScreen));
     EXPECT_EQ(Press({Key::Source4, Key::ExecutiveChord, Key::Timer}), kStatusScreen);
-    EXPECT_EQ(unit.TakeSettings(), "1005 1013=0 1000=4 1013=0");
+    EXPECT_EQ(unit.TakeSettings(), "1013=0 1005 1013=0 1000=4 1013=0");
 }
 
 TEST_F(MenuEvents, QueriesAreAnsweredAndNoEventIsLostWhileARedrawIsStuck)

@@ -470,6 +470,24 @@ TEST_F(RemotePanel, ALockoutIsRefusedWhileNoMenuCanShowIt)
     EXPECT_EQ(NextScreenWith("Lockout"), kLockoutScreen);
 }
 
+TEST_F(RemotePanel, TheModeOfAMenuEndsWithItOnTheUnitToo)
+{
+    NextScreenWith("PROGRAM:");
+    for (const auto& [mode, banner] : {std::pair{"1", kLockoutScreen}, std::pair{"2", kExecutiveScreen}}) {
+        SCOPED_TRACE(std::string("LOCKOUT -m ") + mode);
+        Ok(std::string("LOCKOUT -m ") + mode);
+        EXPECT_EQ(NextScreenWith("Enabled"), banner);
+
+        // The new menu starts unlocked, and the unit with it: a source goes to preview, not straight to program.
+        Reconnect();
+        EXPECT_EQ(Field(Ok("LOCKOUT -?"), "-m"), "0");
+        const std::string program = Picture(*this);
+        Ok("ISEL -i 5");
+        EXPECT_EQ(Picture(*this, "preview"), "input 5");
+        EXPECT_EQ(Picture(*this), program);
+    }
+}
+
 TEST_F(RemotePanel, SavingALogoFromTheConsoleDrawsAProgressBar)
 {
     PutOnAir(*this, 5);

@@ -34,6 +34,11 @@ Menu::Menu(std::unique_ptr<Display> display, const MenuContent& content, bool qu
     m_root = content.buildTree(*m_system);
     m_root->SetMenu(this);
     GoTo(m_root.get());
+    // A menu's mode ends with it, so the unit must not keep the last menu's. It is told before the event socket opens,
+    // so that any lockout that the unit takes afterwards has reached this menu. A menu that starts locked waits for the
+    // unlock of start-up, which has ended the unit's mode already.
+    if (m_mode == PanelMode::Normal)
+        Set(MenuId::Lockout, ToInt(m_mode));
     StartThreads();
 }
 
