@@ -144,7 +144,11 @@ Descriptor LockFolder(const std::string& rootFolder)
 void StartProgramKeeper(const std::string& rootFolder)
 {
     const Descriptor lock = LockFolder(rootFolder);
-    const fs::path memoryFolder = fs::canonical(rootFolder) / "tmp"; // the keeper leaves the working folder
+    // Checked here as well as by the root folder itself, which comes later: the keeper would empty this machine's /tmp.
+    const fs::path root = fs::canonical(rootFolder); // the keeper leaves the working folder
+    if (root == "/")
+        throw std::runtime_error("the root folder must not be this machine's own");
+    const fs::path memoryFolder = root / "tmp";
 
     const std::string value =
         StringPrintf("%d.%lld", getpid(), static_cast<long long>(RealClock::now().time_since_epoch().count()));
