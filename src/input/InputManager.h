@@ -87,8 +87,9 @@ public:
     int Black(int input);
     int UnBlack(int input);
 
-    /// Sets up the new preview picture, after the bookings are swapped and before the stored input numbers are.
-    void SetupPreview();
+    /// Sets up the new preview picture, after the bookings are swapped and before the stored input numbers are. Fails
+    /// when the preview board's picture did not come back, which it then gets at the next chance.
+    int SetupPreview();
 
     /// Stores the new program and preview inputs, recomputes the HDCP blanking and unfreezes the preview. Fails when
     /// the preview stays frozen.
@@ -230,7 +231,8 @@ private:
 
     bool m_icrecPreviewAfterTake = false;
     std::array<tag_eVXPImageSelect, 2> m_imageState{tag_eVXPImageSelect::Live, tag_eVXPImageSelect::Live};
-    bool m_owedMezzBlack = false;                    ///< the preview board did not take its black or its picture
+    bool m_owedMezzBlack = false; ///< the preview board did not take its black or its picture
+    bool m_owedMezzLayer = false; ///< the preview board's layer did not come back up after a TAKE changed its input
     std::array<std::optional<bool>, 2> m_owedFreeze; ///< by destination: the freeze that a command could not give back
     std::array<std::unique_ptr<Input>, kInputCount> m_inputs;
     std::atomic<bool> m_monitorEnabled = true;

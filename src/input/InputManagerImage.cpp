@@ -74,6 +74,8 @@ int InputManager::GiveBackOwedStates()
 
     FirstFailure result;
     result.Note(GetFPGA()->RepeatFailedFades());
+    if (m_owedMezzLayer)
+        m_owedMezzLayer = result.Note(TransitionUp(kMezzVXP, 0)) < 0;
     if (std::exchange(m_owedMezzBlack, false)) {
         // Only the one for what the preview board shows acts, and it sets the board from the flags as they are now.
         result.Note(UpdateBlackModeForMezzShowingPreview(GetSystemSettings()->GetBlackMode()));

@@ -95,12 +95,12 @@ int InputManager::takeFullScreenMode(bool fast)
         TimeDelay_ms(kSwapPauseMs);
         RestoreFlatFrameMode();
         TimeDelay_ms(kSwapPauseMs);
-        SetupPreview();
+        const int shown = SetupPreview();
 
         // Until this has swapped the stored inputs, the HDCP monitor would unblank the new program input.
         const int unfrozen = SetupPreviewPost();
         if (status >= 0)
-            status = unfrozen;
+            status = shown < 0 ? shown : unfrozen;
     }
 
     if (m_icrecPreviewAfterTake) {
@@ -151,7 +151,7 @@ int InputManager::Transition(bool fast)
     return result.Status();
 }
 
-void InputManager::SetupPreview()
+int InputManager::SetupPreview()
 {
     ResourceManager* resources = GetResourceManager();
     Input& outgoing = *GetProgramInput();
@@ -169,8 +169,7 @@ void InputManager::SetupPreview()
         // The first TAKE, at start-up, leaves no preview booking: a selection follows.
         if (autoTake && resources->IsOnPreview(incoming.GetInputNum(), dest))
             followProgram();
-        UpdateBlackModeForMezzShowingProgram(resources->GetBlackMode());
-        return;
+        return UpdateBlackModeForMezzShowingProgram(resources->GetBlackMode());
     }
 
     TransitionDown(kMezzVXP, 0);
@@ -191,8 +190,11 @@ void InputManager::SetupPreview()
         RouteAgain(outgoing, dest, false);
         SetupMezzPreviewInput(number, dest);
     }
-    TransitionUp(kMezzVXP, 0);
+    // A layer that stays down keeps the preview output dark: the input monitor raises it once the hardware answers.
+    const int shown = TransitionUp(kMezzVXP, 0);
+    m_owedMezzLayer = shown < 0;
     RestoreFlatFrameMode();
+    return shown;
 }
 
 int InputManager::SetupPreviewPost()

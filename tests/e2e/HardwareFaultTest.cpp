@@ -109,6 +109,7 @@ const Glitch kGlitches[] = {
     {"EndOfThePreviewsBlack", {}, {"BLACK -m 1"}, "BLACK -m 0", "spi", nullptr},
     {"TakeOutOfBlack", {}, {"BLACK -m 1", "TAKE", "BLACK -m 0", "ISEL -i 1"}, "TAKE", "spi", nullptr},
     {"DisplayModeOverAFreeze", {}, {"FREEZE -m 1"}, "OUTMODE -m 1", "vxp", nullptr},
+    {"NewPreviewOnThePreviewBoard", {.speed = 1}, {}, "TAKE", "spi", Printed("Start SetupMezzPreviewInput")},
 };
 
 void PrintTo(const Glitch& glitch, std::ostream* out)
