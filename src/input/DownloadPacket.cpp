@@ -326,19 +326,18 @@ bool BinDataPacketFound(std::span<const uint8_t> received, std::span<const uint8
     return false;
 }
 
-size_t DownloadPacketLength(std::span<const uint8_t> received)
-{
-    if (received.size() <= kFrameSize || received.front() != kDownloadStartByte)
-        return 0;
-    const uint32_t length = LittleEndian(received.subspan(1, sizeof(uint32_t)));
-    return length != 0 && length <= received.size() - kFrameSize ? length + kFrameSize : 0;
-}
-
 uint64_t DeclaredPacketLength(std::span<const uint8_t> received)
 {
     if (received.size() < kHeaderSize || received.front() != kDownloadStartByte)
         return 0;
     return uint64_t{LittleEndian(received.subspan(1, sizeof(uint32_t)))} + kFrameSize;
+}
+
+size_t DownloadPacketLength(std::span<const uint8_t> received)
+{
+    // A packet carries at least one byte inside its frame.
+    const uint64_t declared = DeclaredPacketLength(received);
+    return declared > kFrameSize && declared <= received.size() ? static_cast<size_t>(declared) : 0;
 }
 
 int DecodeDownloadPacket(std::span<const uint8_t> received, DownloadedConfig& config)

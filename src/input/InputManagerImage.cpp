@@ -81,12 +81,12 @@ int InputManager::GiveBackOwedStates()
         result.Note(UpdateBlackModeForMezzShowingPreview(GetSystemSettings()->GetBlackMode()));
         result.Note(UpdateBlackModeForMezzShowingProgram(GetResourceManager()->GetBlackMode()));
     }
-    bool unfrozen = false;
+    bool freezeGiven = false;
     for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
         if (const std::optional<bool> owed = m_owedFreeze[ToInt(dest)])
-            unfrozen |= result.Note(RestoreFreezeMode(*owed, dest)) >= 0;
+            freezeGiven |= result.Note(RestoreFreezeMode(*owed, dest)) >= 0;
     }
-    if (unfrozen)
+    if (freezeGiven)
         RefreshMenu(); // for the FREEZE key's LED
     return result.Status();
 }
