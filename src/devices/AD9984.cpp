@@ -22,8 +22,12 @@ constexpr ClockBand kClockBands[] = {
     {81'000'000, 2, 5}, {122'000'000, 2, 6}, {163'000'000, 3, 6}, {UINT32_MAX, 3, 4},
 };
 
+// A setting beyond what the registers hold goes as far as they do.
 constexpr int kMiddlePhase = 16;
+constexpr int kFirstPhaseOffset = -kMiddlePhase;
+constexpr int kLastPhaseOffset = kMiddlePhase - 1;
 constexpr int kSyncSliceStep = 8;
+constexpr int kHighestSyncSlice = 32 * kSyncSliceStep;
 constexpr uint8_t kOutputMode444 = 4;
 
 // In pixels of the source. High-definition video has a tri-level sync, which the clamp must stay clear of.
@@ -60,12 +64,13 @@ int AD9984::CalcAndSetVcoChargePump(uint32_t pixelClock)
 
 int AD9984::SetPhaseOffset(int offset)
 {
-    return m_driver.SetClockPhase(static_cast<int8_t>(offset) + kMiddlePhase);
+    return m_driver.SetClockPhase(std::clamp(offset, kFirstPhaseOffset, kLastPhaseOffset) + kMiddlePhase);
 }
 
 int AD9984::SetSyncSlice(int level)
 {
-    return m_driver.SetSOGThreshold(static_cast<uint8_t>((int64_t{level} - kSyncSliceStep) / kSyncSliceStep));
+    const int limited = std::clamp(level, kSyncSliceStep, kHighestSyncSlice);
+    return m_driver.SetSOGThreshold(static_cast<uint8_t>((limited - kSyncSliceStep) / kSyncSliceStep));
 }
 
 int AD9984::SetSyncType(int type)

@@ -6,6 +6,7 @@
 #include "video/VideoFormat.h"
 #include "video/VideoFormatsStd.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -23,6 +24,8 @@ constexpr uint8_t kComponentPins = 9;
 constexpr uint8_t kAutoDetect = 0;
 constexpr uint8_t kAutoDetectWithPedestal = 1;
 
+constexpr int kMaxHue = 90; // degrees
+
 } // namespace
 
 Decoder::Decoder(uint8_t address) : m_driver(address, m_initStatus)
@@ -33,14 +36,15 @@ Decoder::Decoder(uint8_t address) : m_driver(address, m_initStatus)
 
 uint8_t Decoder::CalcHue(int hue)
 {
-    // The register is signed.
+    // The register is signed, and holds a quarter turn each way.
+    hue = std::clamp(hue, -kMaxHue, kMaxHue);
     const float steps = static_cast<float>(hue) / 90.0F * 127.0F;
     return static_cast<uint8_t>(Truncate<int>(hue >= 0 ? steps + 0.5 : steps - 0.5 + 256));
 }
 
 uint8_t Decoder::CalcSaturation(int saturation)
 {
-    return static_cast<uint8_t>(Truncate<int>(static_cast<float>(saturation) / 150.0F * 192.0F));
+    return Truncate<uint8_t>(static_cast<float>(saturation) / 150.0F * 192.0F);
 }
 
 int Decoder::SetHue(int hue)

@@ -18,10 +18,10 @@ public:
 
     explicit Decoder(uint8_t address);
 
-    /// -90 to 90 degrees.
+    /// -90 to 90 degrees; a hue beyond goes as far as the register does.
     int SetHue(int hue);
 
-    /// 0 to 150 percent.
+    /// 0 to 150 percent, and as far beyond as the register goes.
     int SetSaturation(int saturation);
     static uint8_t CalcHue(int hue);
     static uint8_t CalcSaturation(int saturation);

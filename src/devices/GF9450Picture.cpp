@@ -59,21 +59,39 @@ constexpr double kUnityLevel = 1024;
 constexpr double kUnityCoefficient = 16384;
 constexpr uint32_t kMaxSMPTEGain = 2047;
 
-/// A brightness, from -1 to 1, as a signed offset of 11 bits.
-uint16_t OffsetWord(double brightness)
+// What the picture-level words hold. Bit 15 of the first gain word carries the port, so no gain may reach it.
+constexpr double kMinLift = -1;
+constexpr double kMaxLift = 1023 / kUnityLevel;
+constexpr uint32_t kMaxGain = INT16_MAX;
+
+/// A brightness as the lift that the offset words can hold: any brightness still moves the picture its way, at most
+/// to black or to white.
+double Lift(double brightness)
 {
-    return Truncate<int32_t>(brightness * kUnityLevel) & 0x7FF;
+    return std::clamp(brightness, kMinLift, kMaxLift);
+}
+
+/// A lift, from -1 to 1, as a signed offset of 11 bits.
+uint16_t OffsetWord(double lift)
+{
+    return Truncate<int32_t>(Lift(lift) * kUnityLevel) & 0x7FF;
+}
+
+/// A gain in 1024ths, none below 0 and none above what its word holds.
+uint16_t GainWord(double gain, uint32_t max)
+{
+    return static_cast<uint16_t>(std::min(Truncate<uint32_t>(gain), max));
 }
 
 /// A coefficient that must not turn negative by growing into the sign bit.
 uint16_t PositiveCoefficient(double value)
 {
-    return std::min<uint16_t>(static_cast<uint16_t>(Truncate<uint32_t>(value)), INT16_MAX);
+    return GainWord(value, INT16_MAX);
 }
 
 uint16_t SignedCoefficient(double value)
 {
-    return static_cast<uint16_t>(Truncate<int32_t>(value));
+    return static_cast<uint16_t>(Truncate<int16_t>(value));
 }
 
 } // namespace
@@ -144,21 +162,20 @@ int GF9450::SetRGBBrightnessContrast(int port, const RGBPicture& picture)
     VXPTriple gains{};
     VXPTriple offsets{};
     for (size_t i = 0; i < gains.size(); ++i) {
-        const double brightness = ((picture.brightness + channelBrightness[i]) - 100.0) / 100.0;
+        const double lift = Lift(((picture.brightness + channelBrightness[i]) - 100.0) / 100.0);
         const double contrast = (picture.contrast / 100.0) * ((channelContrast[i] + 100.0F) / 100.0F);
-        const double gain = contrast / (brightness == 0 ? 0.99999 : 1.0 - brightness);
-        gains[i] = static_cast<uint16_t>(Truncate<uint32_t>(gain * kUnityLevel));
-        offsets[i] = OffsetWord(brightness);
+        const double gain = contrast / (lift == 0 ? 0.99999 : 1.0 - lift);
+        gains[i] = GainWord(gain * kUnityLevel, kMaxGain);
+        offsets[i] = OffsetWord(lift);
     }
     return m_driver.SetInputPictureLevel(port, gains, offsets, kFullRange);
 }
 
 int GF9450::SetSMPTEBrightnessContrast(int port, float brightness, float contrast, bool sd)
 {
-    const auto lift = static_cast<float>((brightness - 100.0) / 100.0);
+    const auto lift = static_cast<float>(Lift((brightness - 100.0) / 100.0));
     const auto gain = static_cast<float>((contrast / 100.0F) / (lift == 0 ? 0.999999 : 1.0 - lift));
-    const auto level =
-        static_cast<uint16_t>(std::min(Truncate<uint32_t>((sd ? kSD : kHD).neutralGain * gain), kMaxSMPTEGain));
+    const uint16_t level = GainWord((sd ? kSD : kHD).neutralGain * gain, kMaxSMPTEGain);
     const uint16_t offset = OffsetWord(lift);
     return m_driver.SetInputPictureLevel(port, {level, level, level}, {offset, offset, offset}, kFullRange);
 }
@@ -167,8 +184,9 @@ int GF9450::SetSaturation(int port, int saturation, bool sd)
 {
     m_driver.SetInputBlackRemoval(port, kBlackOfYCbCr);
 
+    // Below 0 there is no less colour to give.
     const Colorimetry& colors = sd ? kSD : kHD;
-    const auto scaled = [saturation](double coefficient) {
+    const auto scaled = [saturation = std::max(saturation, 0)](double coefficient) {
         return coefficient * (saturation / 100.0) * kUnityCoefficient;
     };
     // The rows give green, blue and red; the columns take Y, Cb and Cr.

@@ -255,12 +255,15 @@ int CalcOWin(const VideoWindow& window, VideoSize area, VideoWindow& out)
 
 VideoWindow CalcCroppedWindow(VideoSize inputActive, VideoSize crop, int hPan, int vPan)
 {
-    const auto width = static_cast<uint16_t>(inputActive.width - crop.width);
-    const auto height = static_cast<uint16_t>(inputActive.height - crop.height);
-    return {.width = width,
-            .height = height,
-            .x = static_cast<uint16_t>(inputActive.width / 2 - width / 2 + hPan),
-            .y = static_cast<uint16_t>(inputActive.height / 2 - height / 2 - vPan)};
+    // The part keeps a pixel and a line of the picture, and stays inside it.
+    const auto kept = [](int active, int cropped) { return active - std::clamp(cropped, 0, std::max(active - 1, 0)); };
+    const auto start = [](int active, int size, int centred) { return std::clamp(centred, 0, active - size); };
+    const int width = kept(inputActive.width, crop.width);
+    const int height = kept(inputActive.height, crop.height);
+    return {.width = static_cast<uint16_t>(width),
+            .height = static_cast<uint16_t>(height),
+            .x = static_cast<uint16_t>(start(inputActive.width, width, inputActive.width / 2 - width / 2 + hPan)),
+            .y = static_cast<uint16_t>(start(inputActive.height, height, inputActive.height / 2 - height / 2 - vPan))};
 }
 
 int CalcZoomValuesForIWin(float inAR, float sampleRatio, eInputFillMode mode, VideoSize window, VideoSize inputActive,

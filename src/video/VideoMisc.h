@@ -117,8 +117,8 @@ int CalcOWinBasedOnInputFillMode(float inAR, const VideoWindow& window, VideoSiz
 int CalcOWinBasedOnInputAspectRatio(float inAR, const VideoWindow& window, VideoSize area, VideoWindow& out);
 int CalcOWin(const VideoWindow& window, VideoSize area, VideoWindow& out);
 
-/// The part of an input's picture that its crop and pan leave, in the video processor's own 16-bit arithmetic. A crop
-/// is the total for both sides. A positive pan moves the part right or up.
+/// The part of an input's picture that its crop and pan leave. A crop is the total for both sides. A positive pan moves
+/// the part right or up. A crop or a pan that would leave the picture goes only as far as its edge.
 VideoWindow CalcCroppedWindow(VideoSize inputActive, VideoSize crop, int hPan, int vPan);
 
 /// How many pixels and lines to cut from an input, in all, so that it fills the window; none unless the mode is Zoom.

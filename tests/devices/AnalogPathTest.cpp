@@ -78,6 +78,20 @@ TEST_F(AnalogChip, ConverterFieldsKeepTheirNeighbours)
     EXPECT_TRUE(adc.GetFilterPath());
 }
 
+TEST_F(AnalogChip, ConverterSettingsBeyondTheRegistersStopAtTheirEnds)
+{
+    m_chip.Preset(0x1D, 0x05);
+    AD9984 adc(kAddress);
+    m_chip.Take();
+    for (const int level : {1000, 0, INT_MIN})
+        adc.SetSyncSlice(level);
+    for (const int offset : {16, 300, -17, INT_MIN})
+        adc.SetPhaseOffset(offset);
+    EXPECT_EQ(
+        m_chip.Take(),
+        (Writes{{0x1D, 0xFD}, {0x1D, 0x05}, {0x1D, 0x05}, {0x04, 0xF8}, {0x04, 0xF8}, {0x04, 0x00}, {0x04, 0x00}}));
+}
+
 TEST_F(AnalogChip, ConverterClockHasAnEvenDividerAndTheRightBand)
 {
     AD9984 adc(kAddress);
@@ -167,9 +181,19 @@ TEST_F(AnalogChip, DecoderLoadsTheSetOfTheSignalAndStandard)
 
 TEST_F(AnalogChip, DecoderHueAndSaturation)
 {
-    for (const auto& [hue, expected] : Writes{{0, 0}, {45, 0x40}, {90, 0x7F}, {-1, 0xFE}, {-45, 0xC0}, {-90, 0x80}})
+    // Beyond the commands' ranges the registers go as far as they can, and no further.
+    for (const auto& [hue, expected] : Writes{{0, 0},
+                                              {45, 0x40},
+                                              {90, 0x7F},
+                                              {-1, 0xFE},
+                                              {-45, 0xC0},
+                                              {-90, 0x80},
+                                              {200, 0x7F},
+                                              {-200, 0x80},
+                                              {INT_MAX, 0x7F},
+                                              {INT_MIN, 0x80}})
         EXPECT_EQ(Decoder::CalcHue(hue), expected) << hue;
-    for (const auto& [saturation, expected] : Writes{{0, 0}, {100, 0x80}, {150, 0xC0}})
+    for (const auto& [saturation, expected] : Writes{{0, 0}, {100, 0x80}, {150, 0xC0}, {200, 0xFF}, {-50, 0}})
         EXPECT_EQ(Decoder::CalcSaturation(saturation), expected) << saturation;
 }
 

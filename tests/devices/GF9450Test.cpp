@@ -198,6 +198,31 @@ TEST_F(Processor, PictureControlsBecomeLevelsAndCoefficients)
               }));
 }
 
+// Values from outside the commands' ranges: each word goes as far as it holds, the way the value asks, and no gain
+// reaches the bit that carries the port.
+TEST_F(Processor, PictureControlsBeyondTheirWordsStopAtTheirEnds)
+{
+    GF9450& vxp = Running();
+    vxp.SetSMPTEBrightnessContrast(0, -50, 100, true);
+    vxp.SetSMPTEBrightnessContrast(0, 250, 100, true);
+    vxp.SetRGBBrightnessContrast(0, {.brightness = -50});
+    vxp.SetRGBBrightnessContrast(0, {.brightness = 199, .brightnessRed = 1e30F, .contrastBlue = -150});
+    vxp.SetSaturation(0, 400, true);
+    vxp.SetSaturation(0, -50, true);
+
+    const auto word = [](int value) { return static_cast<uint16_t>(value); };
+    EXPECT_EQ(m_tap.TakeCommands(), (Frames{
+                                        {0x810D, 635, 635, 635, 0x400, 0x400, 0x400, 1023, 1023, 1023},
+                                        {0x810D, 2047, 2047, 2047, 1023, 1023, 1023, 1023, 1023, 1023},
+                                        {0x810D, 512, 512, 512, 0x400, 0x400, 0x400, 1023, 1023, 1023},
+                                        {0x810D, 0x7FFF, 0x7FFF, 0, 1023, 1013, 1013, 1023, 1023, 1023},
+                                        {0x2400, 64, 512, 512},
+                                        {0x9110, 3, 0x3B1C, word(-20365), 0x8000, 0x3B1C, 0x7FFF, 0, 0x3B1C, 0, 0x7FFF},
+                                        {0x2400, 64, 512, 512},
+                                        {0x9110, 3, 0x3B1C, 0, 0, 0x3B1C, 0, 0, 0x3B1C, 0, 0},
+                                    }));
+}
+
 TEST_F(Processor, OnlyTheUpperLayerFadesWhenTheWindowsAreTheSame)
 {
     GF9450& vxp = Running();

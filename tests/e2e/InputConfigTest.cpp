@@ -227,6 +227,50 @@ TEST_F(InputDownload, AGoodPacketIsShownAndABadOneChangesNothing)
     EXPECT_EQ(Picture(*this, "preview"), "input 2");
 }
 
+// The controller's ranges are its own. Whatever brightness it sends, a brighter one never gives a darker picture: the
+// gains and the lift rise with it, up to the limits of their words.
+TEST_F(InputDownload, AnyDownloadedBrightnessMovesThePictureTheWayItAsks)
+{
+    using P = ConfigPacket;
+    P decoder;
+    decoder.Byte(P::Source, 5).Byte(P::SubType, 1).Text(P::Name, "NTSC (480i)").Byte(P::Scan, 'I');
+    decoder.Axis(P::Horizontal, 64, 720, 16, 858).Axis(P::Vertical, 3, 480, 4, 525).Float(P::Rate, 59.94F);
+    const struct {
+        int input;
+        const char* source;
+        P packet;
+        P::Offset brightness;
+    } blocks[] = {
+        {2, "rgb 1024x768 @60", P(), P::Brightness},
+        {1, "yc NTSC (480i)", decoder, P::DecoderBrightness},
+    };
+    const float brightnesses[] = {-50, 74, 100, 126, 199, 250};
+
+    ConnectController();
+    for (const auto& block : blocks) {
+        Show(block.input, block.source);
+        Words lower;
+        for (const float brightness : brightnesses) {
+            const std::string name = StringPrintf("%s at %g", block.source, brightness);
+            P packet = block.packet;
+            ASSERT_EQ(Download(40, packet.Float(block.brightness, brightness)), 0) << name;
+            Ok(StringPrintf("ICREC -i %d -f 40", block.input));
+            ASSERT_EQ(Value(StringPrintf("IBRT -i %d", block.input), "-b"), StringPrintf("%.2f", brightness)) << name;
+
+            // Three gains, three lifts in 11 bits, three limits.
+            Words words = Vxp("picture-level");
+            ASSERT_EQ(words.size(), 9U) << name;
+            for (size_t i = 3; i < 6; ++i)
+                words[i] = words[i] >= 1024 ? words[i] - 2048 : words[i];
+            EXPECT_EQ(words[3] < 0, brightness < 100) << name;
+            EXPECT_EQ(words[3] > 0, brightness > 100) << name;
+            for (size_t i = 0; i < 6 && !lower.empty(); ++i)
+                EXPECT_GE(words[i], lower[i]) << name << ", word " << i;
+            lower = words;
+        }
+    }
+}
+
 TEST_F(InputDownload, AControllerThatTricklesIsCutOff)
 {
     ConnectController();
