@@ -23,6 +23,13 @@ protected:
     }
 
     void Damage(const std::string& file) { PutFile(file, FileText(file).substr(0, 300)); }
+
+    void SetElement(const std::string& file, const std::string& element, const std::string& value)
+    {
+        std::string text = FileText(file);
+        const size_t start = text.find('>', text.find('<' + element + '>')) + 1;
+        PutFile(file, text.replace(start, text.find('<', start) - start, value));
+    }
 };
 
 TEST_F(InputConfig, OnlySavedAdjustmentsLast)
@@ -50,6 +57,26 @@ TEST_F(InputConfig, OnlySavedAdjustmentsLast)
     EXPECT_EQ(Vxp("picture-level"), saved);
     EXPECT_EQ(LineTiming(), (Words{1344, 1024, 290}));
     EXPECT_EQ(Aperture(), (Words{1000, 768, 12, 0}));
+}
+
+// A file may hold numbers that no command gives. They load as they are, and reach the processor as far as its words go.
+TEST_F(InputConfig, ValuesFromAFileGoNoFurtherThanTheWords)
+{
+    Show(2, "rgb 1024x768 @60");
+    Ok("ICSAV -i 2 -f 6");
+    const std::pair<const char*, const char*> values[] = {
+        {"Brightness", "-50"}, {"ContrastGreen", "1e6"}, {"HCrop", "5000"},
+        {"VCrop", "100"},      {"HPan", "-3000"},        {"VPan", "30000"},
+    };
+    for (const auto& [element, value] : values)
+        SetElement(ConfigFile(6), element, value);
+
+    Ok("ICREC -i 2 -f 6");
+    EXPECT_EQ(Value("IBRT -i 2", "-b"), "-50.00");
+    const Words levels = Vxp("picture-level");
+    EXPECT_EQ(levels, (Words{512, 32767, 512, 1024, 1024, 1024, 1023, 1023, 1023}));
+    // One column of the picture, as far left as it goes, and the lines as far up.
+    EXPECT_EQ(Aperture(), (Words{1, 668, 0, 0}));
 }
 
 TEST_F(InputConfig, SaveRecallAndDeleteByNumber)
