@@ -132,7 +132,8 @@ int FPGA::SelectTestPattern(int output, int pattern)
         return status;
 
     FirstFailure result;
-    if (pattern == kFlatFieldTestPattern || pattern > kLastBuiltInPattern) {
+    // A number beyond the built-in patterns, below them included, shows its flat field or black.
+    if (pattern == kFlatFieldTestPattern || pattern < kNoTestPattern || pattern > kLastBuiltInPattern) {
         const FlatField& field = FlatFieldOf(pattern);
         result.Note(SetTPFlatFieldColor(output, field.red, field.green, field.blue));
         pattern = kFlatFieldTestPattern;

@@ -6,6 +6,8 @@
 #include "inputvideo/InputSettingsIF.h"
 #include "inputvideo/InputVideo.h"
 
+#include <algorithm>
+
 namespace {
 
 /// Only the call that creates a processor can give null.
@@ -95,8 +97,9 @@ int Scaler::AdjustRGB(InputVideo* video, Control control, float value, eDest_tag
 
 int Scaler::SetPullDownCompMode(InputVideo* video, int mode, eDest_tag dest, bool main)
 {
-    return Adjust(video, dest, main,
-                  [&](GF9450& vxp, int port) { return vxp.SetPullDownCompMode(port, static_cast<uint8_t>(mode)); });
+    // Off or on: no other number may turn into one of them.
+    const auto word = static_cast<uint8_t>(std::clamp(mode, 0, 1));
+    return Adjust(video, dest, main, [&](GF9450& vxp, int port) { return vxp.SetPullDownCompMode(port, word); });
 }
 
 int Scaler::SetSaturation(InputVideo* video, int value, eDest_tag dest, bool main)

@@ -21,6 +21,7 @@ TEST_F(FullBoard, PatternSelectionKeepsTheRasterBoxButNotItsColour)
     EXPECT_EQ(select(1, 13), (Writes{{0x0C06, 0xFFFF}, {0x0C08, 0}, {0x0C0A, 0}, {0x0C00, 0x0108}}));
     EXPECT_EQ(select(1, 8), (Writes{{0x0C06, 0x8000}, {0x0C08, 0x8000}, {0x0C0A, 0x8000}, {0x0C00, 0x0108}}));
     EXPECT_EQ(select(3, 20), (Writes{{0x1406, 0}, {0x1408, 0}, {0x140A, 0}, {0x1400, 0x0108}}));
+    EXPECT_EQ(select(3, -1), (Writes{{0x1406, 0}, {0x1408, 0}, {0x140A, 0}, {0x1400, 0x0108}}));
     EXPECT_EQ(select(1, 10), (Writes{{0x0C00, 0x010A}}));
     EXPECT_EQ(select(3, kNoTestPattern), (Writes{{0x1400, 0x0100}}));
 

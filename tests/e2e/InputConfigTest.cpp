@@ -77,6 +77,17 @@ TEST_F(InputConfig, ValuesFromAFileGoNoFurtherThanTheWords)
     EXPECT_EQ(levels, (Words{512, 32767, 512, 1024, 1024, 1024, 1023, 1023, 1023}));
     // One column of the picture, as far left as it goes, and the lines as far up.
     EXPECT_EQ(Aperture(), (Words{1, 668, 0, 0}));
+
+    constexpr int kHue = 0x0B;
+    constexpr int kSaturation = 0xE3;
+    Show(3, "cvbs NTSC (480i)");
+    Ok("ICSAV -i 3 -f 7");
+    for (const auto& [element, value] : {std::pair{"Hue", "200"}, {"Saturation", "-50"}, {"PCompMode", "256"}})
+        SetElement(ConfigFile(7), element, value);
+    Ok("ICREC -i 3 -f 7");
+    EXPECT_EQ(Decoder(kHue), 0x7F);
+    EXPECT_EQ(Decoder(kSaturation), 0);
+    EXPECT_EQ(Vxp("pull-down"), Words{1});
 }
 
 TEST_F(InputConfig, SaveRecallAndDeleteByNumber)
