@@ -224,7 +224,8 @@ int TakeCropAndPan(const Record& record, const VideoFormat& format, InputSetting
     return eSUCCESS;
 }
 
-// The ranges of the adjustment commands do not apply to these two: the controller has its own.
+// The ranges of the adjustment commands do not apply to these two: the controller has its own. The hardware words
+// that the values become are limited where they are made.
 
 int TakeDecoderColors(const Record& record, InputSettings& settings)
 {

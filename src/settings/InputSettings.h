@@ -9,7 +9,7 @@
 
 /// The adjustments of one input configuration, each named after its element. The initial values are those that a load
 /// gives to a missing element. Nothing is checked here: the commands check their ranges, the controller's download
-/// none.
+/// none, and the code that makes hardware words of them keeps each word within what it holds.
 struct tag_sInputSettings {
     std::string IRes = "NTSC (480i)"; ///< only carried along; the input's format is an element of its own
     float Brightness = 100;
