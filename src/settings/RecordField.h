@@ -8,6 +8,8 @@
 #include "util/SysPrint.h"
 
 #include <functional>
+#include <limits>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -30,7 +32,8 @@ struct StoredValue {
             AddIntElement(parent, name, static_cast<int>(value));
     }
 
-    /// With a fallback or without, as the element readers are.
+    /// With a fallback or without, as the element readers are. A number that the member cannot hold is treated as one
+    /// that cannot be read: cut to the member's width it would be another number, even one of the other sign.
     template <typename... Fallback>
     static T Read(const ticpp::Node& parent, const char* name, const Fallback&... fallback)
     {
@@ -43,7 +46,25 @@ struct StoredValue {
             GetUnsignedElement(parent, name, value, fallback...);
         else
             GetIntElement(parent, name, value, static_cast<int>(fallback)...);
+
+        if constexpr (std::is_integral_v<T>) {
+            if (!Holds(value)) {
+                if constexpr (sizeof...(fallback) == 0) {
+                    throw ticpp::Exception(std::string(name) + " does not fit its field\n");
+                } else {
+                    WarningPrintf(kLogGeneral, "%s is out of range, using its default\n", name);
+                    return (fallback, ...);
+                }
+            }
+        }
         return static_cast<T>(value);
+    }
+
+private:
+    static bool Holds(long long value)
+    {
+        return value >= static_cast<long long>(std::numeric_limits<T>::min()) &&
+               value <= static_cast<long long>(std::numeric_limits<T>::max());
     }
 };
 

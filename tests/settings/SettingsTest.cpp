@@ -266,6 +266,28 @@ TEST_F(Records, AnInputAspectRatioNotAboveZeroLoadsAsTheDefault)
     }
 }
 
+TEST_F(Records, ANumberBeyondItsFieldLoadsAsTheDefault)
+{
+    // Cut to the width of its field, a crop or a pan of the file would turn into a small one, or one the other way.
+    const struct {
+        const char* element;
+        const char* text;
+        bool kept;
+    } cases[] = {
+        {"HCrop", "65535", true}, {"HCrop", "65636", false}, {"VCrop", "-5", false},        {"HPan", "-32768", true},
+        {"HPan", "40000", false}, {"VPan", "-40000", false}, {"AutoAcqMode", "256", false},
+    };
+    for (const auto& c : cases) {
+        const Document stored = Document::Parse(Tag("InputSettings", Tag(c.element, c.text) + Tag("Hue", "5")));
+        const std::string xml = XmlOf(InputSettings(stored));
+        EXPECT_THAT(xml, HasSubstr(Tag("Hue", "5"))) << c.element << " " << c.text;
+        if (c.kept)
+            EXPECT_THAT(xml, HasSubstr(Tag(c.element, c.text)));
+        else
+            EXPECT_THAT(xml, HasSubstr(Tag(c.element, c.element[0] == 'A' ? "1" : "0"))) << c.element << " " << c.text;
+    }
+}
+
 TEST_F(Records, ADamagedPipFileCostsOnlyItself)
 {
     PipSetting before;
