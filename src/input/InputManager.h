@@ -118,7 +118,8 @@ public:
 
     /// Freezing takes the place of a flat frame. Unfreezing shows the flat frame again if the source has no usable
     /// signal then (a source that the monitor does not follow, only if it was flat before), and sets the preview output
-    /// from the preview destination as it is now.
+    /// from the destination that it repeats (the preview's, or the program's when it shows the program output) as that
+    /// is now.
     int SetFreezeMode(bool on, eDest_tag dest);
     bool GetFreezeMode(eDest_tag dest) const;
 
@@ -186,6 +187,7 @@ private:
 
     // InputManagerImage.cpp
     void DecideFlatFrameAgain(eDest_tag dest);
+    int SetMezzFromUnfrozen(eDest_tag dest);
 
     // InputManagerMezzanine.cpp
     static bool MezzShows(ePreviewSource source);

@@ -46,11 +46,26 @@ int InputManager::SetFreezeMode(bool on, eDest_tag dest)
     if (!on && !GetFreezeMode(dest))
         DecideFlatFrameAgain(dest);
 
-    // The preview output holds the freeze in matrix mode, and may have kept a flat frame under it in the others.
-    const bool mezzHolds = GetFPGA()->PreviewMezzInstalled() && dest == GetResourceManager()->GetPreviewVXPPort();
-    if (on ? MezzMirrorsFreezeOf(dest) : mezzHolds && !MezzBlacked())
-        result.Note(GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, on ? state : MezzImageState()));
+    if (on) {
+        if (MezzMirrorsFreezeOf(dest))
+            result.Note(GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, state));
+    } else {
+        result.Note(SetMezzFromUnfrozen(dest));
+    }
     return result.Status();
+}
+
+/// The preview output that repeats the destination is set from it as it is now. One that repeats the preview held
+/// the freeze in matrix mode, and may have kept a flat frame under it in the others; one that repeats the program
+/// output may have stayed dark since the program's flat frame, which the freeze took the place of.
+int InputManager::SetMezzFromUnfrozen(eDest_tag dest)
+{
+    const ResourceManager* resources = GetResourceManager();
+    if (MezzShows(ePreviewSource::Program) && dest == resources->GetProgramVXPPort())
+        return UpdateBlackModeForMezzShowingProgram(resources->GetBlackMode());
+    if (MezzShows(ePreviewSource::Preview) && dest == resources->GetPreviewVXPPort() && !MezzBlacked())
+        return GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, MezzImageState());
+    return eSUCCESS;
 }
 
 bool InputManager::GetFreezeMode(eDest_tag dest) const
