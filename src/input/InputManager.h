@@ -121,10 +121,16 @@ public:
     /// from the destination that it repeats (the preview's, or the program's when it shows the program output) as that
     /// is now.
     int SetFreezeMode(bool on, eDest_tag dest);
+    /// What the destination holds, and so shows.
     bool GetFreezeMode(eDest_tag dest) const;
 
+    /// The freeze that was asked for: the one owed while the hardware has not taken it, else the one held. A command
+    /// that gives a destination back its freeze state notes this one.
+    bool GetAskedFreezeMode(eDest_tag dest) const;
+
     /// Gives a destination back the freeze state that a command found, or ends a freeze that the command undoes. A
-    /// state that does not hold is owed until the monitor's next pass or another freeze change sets it.
+    /// state that does not hold is owed until the monitor's next pass or another freeze change sets it; a change to the
+    /// same state that fails too leaves it owed.
     int RestoreFreezeMode(bool on, eDest_tag dest);
 
     /// Starts the fades and sets the freeze states that commands could not give back. For the input monitor, which

@@ -37,7 +37,7 @@ int InputManager::SetFreezeMode(bool on, eDest_tag dest)
     if (!IsMainDest(dest))
         return eERR_FAILED;
     const tag_eVXPImageSelect state = on ? Frozen : Live;
-    m_owedFreeze[ToInt(dest)].reset();
+    const std::optional<bool> owed = std::exchange(m_owedFreeze[ToInt(dest)], std::nullopt);
 
     FirstFailure result;
     if (result.Note(GetGF9450(kMainVXP)->SetImageSelect(GetImage(dest), state)) >= 0)
@@ -52,6 +52,9 @@ int InputManager::SetFreezeMode(bool on, eDest_tag dest)
     } else {
         result.Note(SetMezzFromUnfrozen(dest));
     }
+    // A change that does not take leaves owed the same change that was owed before: it is still what was asked for.
+    if (result.Status() < 0 && owed == on)
+        m_owedFreeze[ToInt(dest)] = owed;
     return result.Status();
 }
 
@@ -71,6 +74,13 @@ int InputManager::SetMezzFromUnfrozen(eDest_tag dest)
 bool InputManager::GetFreezeMode(eDest_tag dest) const
 {
     return IsMainDest(dest) && m_imageState[ToInt(dest)] == Frozen;
+}
+
+bool InputManager::GetAskedFreezeMode(eDest_tag dest) const
+{
+    if (!IsMainDest(dest))
+        return false;
+    return m_owedFreeze[ToInt(dest)].value_or(GetFreezeMode(dest));
 }
 
 int InputManager::RestoreFreezeMode(bool on, eDest_tag dest)
