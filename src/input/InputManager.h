@@ -118,12 +118,19 @@ public:
 
     /// Freezing takes the place of a flat frame. Unfreezing shows the flat frame again if the source has no usable
     /// signal then (a source that the monitor does not follow, only if it was flat before), and sets the preview output
-    /// from the preview destination as it is now.
+    /// from the destination that it repeats (the preview's, or the program's when it shows the program output) as that
+    /// is now.
     int SetFreezeMode(bool on, eDest_tag dest);
+    /// What the destination holds, and so shows.
     bool GetFreezeMode(eDest_tag dest) const;
 
+    /// The freeze that was asked for: the one owed while the hardware has not taken it, else the one held. A command
+    /// that gives a destination back its freeze state notes this one.
+    bool GetAskedFreezeMode(eDest_tag dest) const;
+
     /// Gives a destination back the freeze state that a command found, or ends a freeze that the command undoes. A
-    /// state that does not hold is owed until the monitor's next pass or another freeze change sets it.
+    /// state that does not hold is owed until the monitor's next pass or another freeze change sets it; a change to the
+    /// same state that fails too leaves it owed.
     int RestoreFreezeMode(bool on, eDest_tag dest);
 
     /// Starts the fades and sets the freeze states that commands could not give back. For the input monitor, which
@@ -186,6 +193,7 @@ private:
 
     // InputManagerImage.cpp
     void DecideFlatFrameAgain(eDest_tag dest);
+    int SetMezzFromUnfrozen(eDest_tag dest);
 
     // InputManagerMezzanine.cpp
     static bool MezzShows(ePreviewSource source);

@@ -37,7 +37,7 @@ int InputManager::SetFreezeMode(bool on, eDest_tag dest)
     if (!IsMainDest(dest))
         return eERR_FAILED;
     const tag_eVXPImageSelect state = on ? Frozen : Live;
-    m_owedFreeze[ToInt(dest)].reset();
+    const std::optional<bool> owed = std::exchange(m_owedFreeze[ToInt(dest)], std::nullopt);
 
     FirstFailure result;
     if (result.Note(GetGF9450(kMainVXP)->SetImageSelect(GetImage(dest), state)) >= 0)
@@ -46,16 +46,41 @@ int InputManager::SetFreezeMode(bool on, eDest_tag dest)
     if (!on && !GetFreezeMode(dest))
         DecideFlatFrameAgain(dest);
 
-    // The preview output holds the freeze in matrix mode, and may have kept a flat frame under it in the others.
-    const bool mezzHolds = GetFPGA()->PreviewMezzInstalled() && dest == GetResourceManager()->GetPreviewVXPPort();
-    if (on ? MezzMirrorsFreezeOf(dest) : mezzHolds && !MezzBlacked())
-        result.Note(GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, on ? state : MezzImageState()));
+    if (on) {
+        if (MezzMirrorsFreezeOf(dest))
+            result.Note(GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, state));
+    } else {
+        result.Note(SetMezzFromUnfrozen(dest));
+    }
+    // A change that does not take leaves owed the same change that was owed before: it is still what was asked for.
+    if (result.Status() < 0 && owed == on)
+        m_owedFreeze[ToInt(dest)] = owed;
     return result.Status();
+}
+
+/// The preview output that repeats the destination is set from it as it is now. One that repeats the preview held
+/// the freeze in matrix mode, and may have kept a flat frame under it in the others; one that repeats the program
+/// output may have stayed dark since the program's flat frame, which the freeze took the place of.
+int InputManager::SetMezzFromUnfrozen(eDest_tag dest)
+{
+    const ResourceManager* resources = GetResourceManager();
+    if (MezzShows(ePreviewSource::Program) && dest == resources->GetProgramVXPPort())
+        return UpdateBlackModeForMezzShowingProgram(resources->GetBlackMode());
+    if (MezzShows(ePreviewSource::Preview) && dest == resources->GetPreviewVXPPort() && !MezzBlacked())
+        return GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, MezzImageState());
+    return eSUCCESS;
 }
 
 bool InputManager::GetFreezeMode(eDest_tag dest) const
 {
     return IsMainDest(dest) && m_imageState[ToInt(dest)] == Frozen;
+}
+
+bool InputManager::GetAskedFreezeMode(eDest_tag dest) const
+{
+    if (!IsMainDest(dest))
+        return false;
+    return m_owedFreeze[ToInt(dest)].value_or(GetFreezeMode(dest));
 }
 
 int InputManager::RestoreFreezeMode(bool on, eDest_tag dest)

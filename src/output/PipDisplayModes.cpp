@@ -158,7 +158,7 @@ void PipManager::showWindows()
     }
 }
 
-/// Each unfreeze sets the preview output from the preview destination too. One that fails is owed.
+/// Each unfreeze sets the preview output from the destination that it repeats too. One that fails is owed.
 int PipManager::unfreezeInputs()
 {
     FirstFailure result;

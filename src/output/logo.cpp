@@ -190,7 +190,8 @@ int LOGO::Capture()
     InputManager* inputs = GetInputManager();
     const eDest_tag dest = GetResourceManager()->GetProgramVXPPort();
 
-    const bool wasFrozen = inputs->GetFreezeMode(dest);
+    // A freeze change that is still owed is what was asked for, not what the destination happens to hold.
+    const bool wasFrozen = inputs->GetAskedFreezeMode(dest);
     inputs->SetFreezeMode(true, dest);
     fpga->CaptureFSFrame();
     fpga->SetFSDDRControl(eFSMode::Capture);

@@ -179,6 +179,30 @@ TEST_F(Unit502, ASourceThatReturnsDuringAFaultIsShownAfterIt)
     EXPECT_TRUE(Eventually([&] { return Picture(*this) == "input 5"; }));
 }
 
+TEST(OwedFreeze, IsNotTakenForTheStateThatWasAskedFor)
+{
+    Unit unit({.speed = 1, .bench = ShowSources()});
+    unit.PowerOn();
+    PutOnAir(unit, 5);
+
+    // The capture cannot give the program back its picture, so the unfreeze is owed while the next line runs.
+    for (const char* line : {"LOGOSAVE -l 2", "FREEZE -m 0", "PIPFREEZE -p 2"}) {
+        Connection console = unit.Connect();
+        console.Send("LOGOSAVE -l 1\n");
+        ASSERT_TRUE(Eventually([&] { return ProgramIsFrozen(unit, 0); }, 10s)) << line;
+        unit.Bench("fault vxp on");
+        EXPECT_LT(StatusOf(console.ReadUntil('\x04')), eSUCCESS) << line;
+        EXPECT_LT(unit.Status(line), eSUCCESS) << line;
+        unit.Bench("fault vxp off");
+
+        EXPECT_TRUE(Eventually([&] { return !ProgramIsFrozen(unit, 0); }, 10s))
+            << line << ": " << testing::PrintToString(unit.Bench("output program"));
+        EXPECT_EQ(Field(unit.Ok("FREEZE -?"), "-m"), "0") << line;
+        EXPECT_TRUE(Eventually([&] { return std::ranges::count(unit.Bench("leds"), "FREEZE 0") == 1; }, 10s))
+            << line << ": " << testing::PrintToString(unit.Bench("leds"));
+    }
+}
+
 TEST_F(Unit502, WindowsReportHardwareThatDidNotFollow)
 {
     Ok("OUTMODE -m 2");

@@ -1,6 +1,6 @@
-// Random runs of freezes, selections, TAKEs, plugs and unplugs in the three display modes. After every step each side
-// shows its destination as it is: frozen over flat frame over live video. So does the preview output, which in
-// full-screen mode repeats the preview's flat frame but not its freeze.
+// Random runs of freezes, selections, TAKEs, plugs, unplugs and preview sources in the three display modes. After every
+// step each side shows its destination as it is: frozen over flat frame over live video. So does the preview output,
+// which in full-screen mode repeats the preview's flat frame but not its freeze, or shows the program output.
 
 #include "common/SysErrors.h"
 #include "support/Random.h"
@@ -60,6 +60,9 @@ protected:
             Plug(input, !m_plugged[input]);
             return StringPrintf("%s %d", m_plugged[input] ? "plug" : "unplug", input);
         }
+        case 8:
+            // Outside full-screen mode the preview output cannot show the program.
+            return "OSRC -s " + std::to_string(random.Between(0, 1));
         default:
             return "OUTMODE -m " + std::to_string(random.Between(1, 3));
         }
@@ -107,7 +110,10 @@ protected:
                 fault += StringPrintf("the %s's layer is %s, not %s; ", name, state.c_str(), expected.c_str());
         }
         // In PIP mode the preview output is black under the outlines.
-        if (mode != "2") {
+        if (Field(Ok("OSRC -?"), "-s") == "1") {
+            if (const std::string shown = Picture(*this, "preview"); shown != Picture(*this, "program"))
+                fault += "the preview output shows " + shown + ", not the program";
+        } else if (mode != "2") {
             const std::string expected = preview.frozen && mode == "3" ? "frozen" : Shown(preview);
             if (const std::string state = LayerState("preview", 0); state != expected)
                 fault += StringPrintf("the preview output is %s, not %s", state.c_str(), expected.c_str());

@@ -362,6 +362,43 @@ TEST_F(Switcher, ThePreviewOutputComesBackWithTheProgramThatItRepeats)
     EXPECT_TRUE(Eventually([&] { return Preview() == "input 3"; }));
 }
 
+TEST_F(Switcher, ThePreviewOutputShowsTheProgramAsItIsAtTheEndOfItsFreeze)
+{
+    Ok("TRNTIME -s 0");
+    for (const std::string input : {"3", "6"}) {
+        EXPECT_EQ(Status("PREVIEW -i " + input), -9999);
+        Ok("TAKE");
+    }
+
+    // Each road freezes the flat program, brings its source and ends the freeze. The preview output has just come
+    // from showing the flat preview.
+    const std::vector<std::vector<std::string>> roads = {
+        {"FREEZE -m 1", "FREEZE -m 0"}, {"PIPFREEZE -p 2", "PIPFREEZE -p 2"}, {"!press FREEZE", "!press FREEZE"}};
+    for (const std::vector<std::string>& road : roads) {
+        const auto run = [&](const std::string& line) {
+            if (line[0] == '!')
+                Bench(line.substr(1));
+            else
+                Ok(line);
+        };
+        Ok("OSRC -s 0");
+        Ok("OSRC -s 1");
+        ASSERT_EQ(Preview(), "background") << road.front();
+
+        run(road.front());
+        ASSERT_EQ(Field(Ok("FREEZE -?"), "-m"), "1") << road.front();
+        Bench("plug 6 dvi 1920x1080p @60");
+        ASSERT_TRUE(Eventually([&] { return ProgramFormat(6) == "[1920x1080p @60.00]"; })) << ProgramFormat(6);
+        run(road.back());
+        EXPECT_EQ(Field(Ok("FREEZE -?"), "-m"), "0") << road.back();
+        EXPECT_EQ(Program(), "input 6") << road.back();
+        EXPECT_TRUE(Eventually([&] { return Preview() == "input 6"; }, 1s)) << road.back() << ": " << Preview();
+
+        Bench("unplug 6");
+        ASSERT_TRUE(Eventually([&] { return Program() == "background"; })) << road.back();
+    }
+}
+
 TEST_F(Switcher, AFlatPreviewThatIsFrozenStaysFlatThroughBlack)
 {
     // In full-screen mode the preview output does not repeat the preview's freeze, so it keeps the flat frame.
