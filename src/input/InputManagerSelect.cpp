@@ -58,6 +58,12 @@ int InputManager::SelectInput(int input)
             Sleep(8ms);
         status = SetupInput(input, dest, false);
     }
+    // A frozen preview still holds the last input's picture, which a TAKE would put on air in place of this one. The
+    // freeze ends, as a PIP take's does, once the new picture is set up: that decides its flat frame.
+    if (GetFreezeMode(dest)) {
+        if (const int unfrozen = RestoreFreezeMode(false, dest); unfrozen < 0 && status >= 0)
+            status = unfrozen;
+    }
 
     UpdateHDCP(false);
     DebugPrintf(kLogSwitching, "---------------END SELECT----------------\n");

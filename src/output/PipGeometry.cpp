@@ -43,8 +43,10 @@ PipGeometry PixelsAfterTake(const PIP& window, const OutputGeometry& output)
 
 PipGeometry PipManager::pictureOf(eDest_tag dest) const
 {
-    if (GetSystemSettings()->IsPipMode())
-        return window(dest == eDest_tag::A ? ePipSelect::Pip1 : ePipSelect::Pip2).getPixels();
+    // The logo takes the place of the windows, whatever their records say.
+    const ePipSelect pip = dest == eDest_tag::A ? ePipSelect::Pip1 : ePipSelect::Pip2;
+    if (GetSystemSettings()->IsPipMode() && ownInput(pip) != kLogoInput)
+        return window(pip).getPixels();
     const OutputGeometry output = ProgramOutput();
     return PIP::kFullScreen.inPixels(output.width, output.height);
 }

@@ -36,7 +36,8 @@ public:
 
     // Geometry (PipGeometry.cpp)
 
-    // The picture that a destination must produce: its window in PIP mode, else the whole program picture.
+    // The picture that a destination must produce: its window in PIP mode, else, and for the logo, the whole program
+    // picture.
     float getPipHorizSizePixels(eDest_tag dest) const;
     float getPipVertSizePixels(eDest_tag dest) const;
     float getPipHorizPosPixels(eDest_tag dest) const;

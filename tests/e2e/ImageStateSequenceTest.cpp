@@ -1,6 +1,7 @@
 // Random runs of freezes, selections, TAKEs, plugs, unplugs and preview sources in the three display modes. After every
-// step each side shows its destination as it is: frozen over flat frame over live video. So does the preview output,
-// which in full-screen mode repeats the preview's flat frame but not its freeze, or shows the program output.
+// step each side shows the input that it reports, as its destination is: frozen over flat frame over live video. So
+// does the preview output, which in full-screen mode repeats the preview's flat frame but not its freeze, or shows the
+// program output.
 
 #include "common/SysErrors.h"
 #include "support/Random.h"
@@ -68,7 +69,7 @@ protected:
         }
     }
 
-    /// The state of a layer's picture: "live", "frozen", "flat" or "off".
+    /// A layer's source and the state of its picture, "live", "frozen", "flat" or "off": "input 5 frozen".
     std::string LayerState(const std::string& output, int layer)
     {
         const std::vector<std::string> lines = Bench("output " + output);
@@ -76,7 +77,7 @@ protected:
         for (const std::string& line : lines) {
             if (line.starts_with(prefix)) {
                 const std::vector<std::string> words = Split(line, ' ');
-                return words.size() > 4 ? words[4] : line;
+                return words.size() > 4 ? words[2] + ' ' + words[3] + ' ' + words[4] : line;
             }
         }
         return "missing";
@@ -96,7 +97,11 @@ protected:
                 .frozen = Field(Ok(StringPrintf("PIPFREEZE -p %d -?", pip)), "-m") == "1"};
     }
 
-    std::string Shown(const Side& side) const { return m_plugged.at(side.input) ? "live" : "flat"; }
+    /// A frozen picture, too, is one of the input that the side reports.
+    std::string Shown(const Side& side, bool frozen) const
+    {
+        return StringPrintf("input %d %s", side.input, frozen ? "frozen" : m_plugged.at(side.input) ? "live" : "flat");
+    }
 
     /// What is wrong now, or nothing.
     std::string Fault(const std::string& mode)
@@ -105,7 +110,7 @@ protected:
         const Side program = Read("PROGRAM", 2);
         std::string fault;
         for (const auto& [name, side] : {std::pair("preview", preview), {"program", program}}) {
-            const std::string expected = side.frozen ? "frozen" : Shown(side);
+            const std::string expected = Shown(side, side.frozen);
             if (const std::string state = LayerState("program", side.layer); state != expected)
                 fault += StringPrintf("the %s's layer is %s, not %s; ", name, state.c_str(), expected.c_str());
         }
@@ -114,7 +119,7 @@ protected:
             if (const std::string shown = Picture(*this, "preview"); shown != Picture(*this, "program"))
                 fault += "the preview output shows " + shown + ", not the program";
         } else if (mode != "2") {
-            const std::string expected = preview.frozen && mode == "3" ? "frozen" : Shown(preview);
+            const std::string expected = Shown(preview, preview.frozen && mode == "3");
             if (const std::string state = LayerState("preview", 0); state != expected)
                 fault += StringPrintf("the preview output is %s, not %s", state.c_str(), expected.c_str());
         }

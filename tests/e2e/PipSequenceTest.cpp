@@ -154,16 +154,21 @@ protected:
         static const std::regex kLayer(R"(layer (\d) (.+) (\w+) (up|down) (\d+)x(\d+) at (-?\d+),(-?\d+))");
         std::vector<std::string> layers = Bench("output program");
         layers.erase(layers.begin());
+        const Rect output{.width = Query("PIPHSIZE -p 1 -?", "--max"), .height = Query("PIPVSIZE -p 1 -?", "--max")};
         for (const std::string& line : layers) {
-            // The logo fills the program output in place of both windows.
-            if (line.find(" logo ") != std::string::npos)
-                continue;
             std::smatch match;
             ASSERT_TRUE(std::regex_match(line, match, kLayer)) << line;
+            const Rect picture{std::stoi(match[5]), std::stoi(match[6]), std::stoi(match[7]), std::stoi(match[8])};
+            // The logo fills the program output in place of both windows.
+            if (line.find(" logo ") != std::string::npos) {
+                EXPECT_TRUE(picture.width == output.width && picture.height == output.height && picture.left == 0 &&
+                            picture.top == 0)
+                    << line << " on an output of " << output.width << "x" << output.height;
+                continue;
+            }
             const Window& window = windows[std::stoi(match[1])];
             if (match[4] != "up" || !window.on)
                 continue;
-            const Rect picture{std::stoi(match[5]), std::stoi(match[6]), std::stoi(match[7]), std::stoi(match[8])};
             const Rect& rect = window.rect;
             const auto near = [](int a, int b) { return std::abs(a - b) <= kRounding; };
             // A picture of another shape has bars on two sides of it, and is centred.

@@ -42,6 +42,46 @@ protected:
     {
         return {ReadRegister(*this, kOutlineColor[0]), ReadRegister(*this, kOutlineColor[1])};
     }
+
+    std::string WindowsOn() { return this->Ok("PIPSTAT -p 1 -?") + this->Ok("PIPSTAT -p 2 -?"); }
+
+    /// Each road that sets PIP mode up again leaves the logo alone on the whole program output, as PIPSTAT tells. No
+    /// logo is saved, so that it shows black at every size.
+    void ExpectTheLogoToStayInTheWindowsPlace()
+    {
+        for (const char* line : {"OUTMODE -m 2", "PIPISEL -p 0 -i 10", "TAKE"})
+            this->Ok(line);
+        struct Road {
+            std::vector<std::string> lines;
+            const char* size; ///< of the program output after it
+        };
+        std::vector<Road> roads = {
+            {{"ORES -o 1 -f \"1280x720p @60\""}, "1280x720"},
+            {{"OUTMODE -m 2"}, "1280x720"},
+            {{"OCSAV -o 1", "SAVE", "restart"}, "1280x720"},
+            {{"ORES -o 1 -f \"1920x1080p @60\""}, "1920x1080"},
+        };
+        if (Model == 502)
+            roads.push_back({{"ORES -o 3 -f \"1280x720p @60\""}, "1920x1080"});
+
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.lines.front());
+            for (const std::string& line : road.lines) {
+                if (line == "restart")
+                    this->PowerCycle();
+                else
+                    this->Ok(line);
+            }
+            EXPECT_EQ(Picture(*this), "black");
+            EXPECT_THAT(Windows(),
+                        testing::Each(AllOf(HasSubstr(" logo "), HasSubstr(std::string(road.size) + " at 0,0"))));
+            EXPECT_EQ(WindowsOn(), "PIPSTAT -p1 -m0 -e 0\nPIPSTAT -p2 -m0 -e 0\n");
+        }
+
+        this->Ok("TAKE");
+        EXPECT_EQ(Picture(*this), "windows");
+        EXPECT_EQ(WindowsOn(), "PIPSTAT -p1 -m1 -e 0\nPIPSTAT -p2 -m1 -e 0\n");
+    }
 };
 
 using Pip = Switcher<502>;
@@ -210,6 +250,16 @@ TEST_F(Pip, TheLogoTakesThePlaceOfBothWindowsAndGivesItBack)
     EXPECT_THAT(Windows(), testing::Each(HasSubstr("logo 1")));
     Ok("TAKE");
     EXPECT_THAT(Windows(), ElementsAre(Shows(1), Shows(5)));
+}
+
+TEST_F(Pip, TheLogoStaysInTheWindowsPlaceWhenTheModeIsSetUpAgain)
+{
+    ExpectTheLogoToStayInTheWindowsPlace();
+}
+
+TEST_F(SmallPip, TheLogoStaysInTheWindowsPlaceWhenTheModeIsSetUpAgain)
+{
+    ExpectTheLogoToStayInTheWindowsPlace();
 }
 
 TEST_F(Pip, AWindowRecalledBesideTheLogoStaysWhenTheLogoLeaves)

@@ -94,6 +94,38 @@ TEST_P(SwitcherModel, WithAutoTakeASelectionGoesOnAirByItself)
     }
 }
 
+TEST_P(SwitcherModel, ASelectionEndsTheFreezeOfThePreviewThatItReplaces)
+{
+    Ok("CONTEXT -m 0"); // or a source key would open the Input level
+    struct Road {
+        std::vector<std::string> lines; ///< "press" goes to the panel
+        const char* preview;            ///< after the TAKE
+    };
+    const Road roads[] = {
+        {{"PREVIEW -i 5", "TAKE"}, "input 1"},  {{"PREVIEW -i 5 -t"}, "input 1"},
+        {{"ISEL -i 5", "TAKE"}, "input 1"},     {{"AUTOTAKE -m 1", "ISEL -i 5", "AUTOTAKE -m 0"}, "input 5"},
+        {{"press 5", "press TAKE"}, "input 1"},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.lines.front());
+        Ok("PREVIEW -i 1 -t");
+        Ok("PREVIEW -i 2");
+        Ok("PIPFREEZE -p 1");
+        ASSERT_THAT(Bench("output program"), Contains(HasSubstr("input 2 frozen")));
+
+        for (const std::string& line : road.lines) {
+            if (line.starts_with("press "))
+                Bench(line);
+            else
+                Ok(line);
+        }
+        EXPECT_EQ(Field(Ok("PROGRAM -?"), "-i"), "5");
+        EXPECT_EQ(Field(Ok("FREEZE -?"), "-m") + Field(Ok("PIPFREEZE -p 1 -?"), "-m"), "00");
+        EXPECT_THAT(Bench("output program"), Not(Contains(HasSubstr(" frozen "))));
+        ExpectOutputs("input 5", road.preview);
+    }
+}
+
 TEST_P(SwitcherModel, BlackWaitsForTheTake)
 {
     Ok("ISEL -i 5");
@@ -417,20 +449,25 @@ TEST_F(Switcher, InFullScreenThePreviewOutputFollowsTheSourceBehindAFrozenPrevie
 {
     EXPECT_EQ(Status("ISEL -i 3"), -9999);
     Ok("PIPFREEZE -p 1");
-    // Input 5 is acquired, and input 1, the program, is recalled.
-    for (const std::string input : {"5", "1"}) {
-        Ok("ISEL -i " + input);
-        EXPECT_EQ(Preview(), "input " + input);
-        EXPECT_EQ(Status("ISEL -i 3"), -9999);
-        EXPECT_EQ(Preview(), "background");
-    }
-
     Bench("plug 3 rgb 800x600 @60");
     EXPECT_TRUE(Eventually([&] { return Preview() == "input 3"; })) << "the cable plugged in";
     Bench("unplug 3");
     EXPECT_TRUE(Eventually([&] { return Preview() == "background"; })) << "the cable pulled";
     EXPECT_EQ(Field(Ok("PIPFREEZE -p 1 -?"), "-m"), "1");
     EXPECT_THAT(Bench("output program"), Contains(HasSubstr(" frozen ")));
+}
+
+TEST_F(Switcher, ASelectionOntoAFrozenFlatPreviewShowsTheNewInputLive)
+{
+    // Input 5 is acquired, and input 1, the program, is recalled.
+    for (const std::string input : {"5", "1"}) {
+        EXPECT_EQ(Status("ISEL -i 3"), -9999);
+        Ok("PIPFREEZE -p 1");
+        Ok("ISEL -i " + input);
+        EXPECT_EQ(Field(Ok("PIPFREEZE -p 1 -?"), "-m"), "0") << input;
+        EXPECT_EQ(Preview(), "input " + input);
+        EXPECT_THAT(Bench("output program"), Contains(HasSubstr(" input " + input + " live "))) << input;
+    }
 }
 
 TEST_F(Switcher, TheEndOfAFreezeShowsTheSourceAsItIsThen)
@@ -442,11 +479,6 @@ TEST_F(Switcher, TheEndOfAFreezeShowsTheSourceAsItIsThen)
     };
 
     // Each time the preview output kept the flat frame of input 3 while the preview was frozen.
-    EXPECT_EQ(Status("ISEL -i 3"), -9999);
-    Ok("PIPFREEZE -p 1");
-    Ok("ISEL -i 5");
-    EXPECT_EQ(unfreeze("PIPFREEZE -p 1", "preview"), "input 5") << "another source selected";
-
     EXPECT_EQ(Status("ISEL -i 3"), -9999);
     Ok("PIPFREEZE -p 1");
     Bench("plug 3 rgb 800x600 @60");
