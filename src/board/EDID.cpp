@@ -253,8 +253,9 @@ int EDID::VerifyEDID()
 
 int EDID::InitEDIDHardware()
 {
-    // The first accesses after power-up may go wrong.
-    for (int attempt = 0; attempt < kWakeUpAttempts; ++attempt) {
+    // The first accesses after power-up may go wrong. A read-back that is tried again has had those, and each of these
+    // attempts can cost a whole time-out.
+    for (int attempt = 0; attempt < kWakeUpAttempts && !m_readBackFailed; ++attempt) {
         uint8_t data = 0;
         if (Read(kManufacturer, &data) == eSUCCESS && data == kDefaultBlock[kManufacturer])
             break;
