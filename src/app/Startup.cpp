@@ -96,6 +96,8 @@ void PrepareSystem()
     InstallSigpipeHandler();
     CmdMutexInit();
     VerifyFileSystemPaths();
+    // What power cuts left of writes. No load reads it, and no other thread saves yet.
+    RemoveInterruptedWrites();
     DeleteInterruptedDescription();
 }
 

@@ -61,30 +61,6 @@ constexpr tag_eEdidInputType FactoryType(int channel)
     return IsDviInput(channel) ? tag_eEdidInputType::Digital : tag_eEdidInputType::Analog;
 }
 
-const char* TimingFieldName(size_t offset)
-{
-    switch (offset) {
-    case timing_byte::kClockLow:
-        return "pixel rate LSB";
-    case timing_byte::kClockHigh:
-        return "pixel rate MSB";
-    case timing_byte::kHActive:
-    case timing_byte::kHUpperBits:
-        return "H Active";
-    case timing_byte::kHBlank:
-        return "H Blank";
-    case timing_byte::kVActive:
-    case timing_byte::kVUpperBits:
-        return "V Active";
-    case timing_byte::kVBlank:
-        return "V Blank";
-    case timing_byte::kFlags:
-        return "Interlace Reg";
-    default:
-        return "sync timing";
-    }
-}
-
 /// Repeats `read` until `done` holds or the read fails.
 template <typename Read, typename Done>
 int PollPort(Read read, Done done)
@@ -122,6 +98,22 @@ int RunRequest(const PortRequest& request, int channel, uint8_t address, uint8_t
     return status;
 }
 
+bool HasFixedHeader(const EdidBlock& memory)
+{
+    return std::equal(memory.begin(), memory.begin() + kHeaderSize, kDefaultBlock.begin());
+}
+
+/// What a source checks: the fixed header, and a checksum that adds up.
+bool IsSound(const EdidBlock& memory)
+{
+    return HasFixedHeader(memory) && static_cast<uint8_t>(std::accumulate(memory.begin(), memory.end(), 0)) == 0;
+}
+
+tag_eEdidInputType TypeOf(const EdidBlock& memory)
+{
+    return (memory[kInputDefinition] & kDigitalInput) != 0 ? tag_eEdidInputType::Digital : tag_eEdidInputType::Analog;
+}
+
 using Channels = std::array<std::unique_ptr<EDID>, kEdidChannelCount>;
 
 Channels MakeChannels()
@@ -155,12 +147,16 @@ EDID::~EDID() = default;
 
 int EDID::SetVideoFormat(const std::string& name)
 {
-    return GetVideoFormatMgr()->IsNameInStdFormatTable(name) ? Change(name, m_type) : eERR_FAILED;
+    if (!IsMemoryKnown() || !GetVideoFormatMgr()->IsNameInStdFormatTable(name))
+        return eERR_FAILED;
+    return Change(name, m_type);
 }
 
 int EDID::SetEDIDType(tag_eEdidInputType type)
 {
-    if (type == m_type && !m_memoryUnknown)
+    if (!IsMemoryKnown())
+        return eERR_FAILED;
+    if (type == m_type && !m_writeFailed)
         return eSUCCESS;
     return Change(m_format->FormatGetNameString(), type);
 }
@@ -182,11 +178,13 @@ int EDID::Change(const std::string& formatName, tag_eEdidInputType type)
     ModifyEDIDFile();
     status = UpdateEDIDFromModifiedEDID();
 
-    m_memoryUnknown = status != eSUCCESS;
-    if (m_memoryUnknown) {
+    m_writeFailed = status != eSUCCESS;
+    if (m_writeFailed) {
         *m_format = formerFormat;
         m_type = formerType;
         ModifyEDIDFile();
+    } else {
+        m_readBackFailed = false; // the memory holds what was just written
     }
     return status;
 }
@@ -255,77 +253,73 @@ int EDID::VerifyEDID()
 
 int EDID::InitEDIDHardware()
 {
-    // The first accesses after power-up may go wrong.
-    for (int attempt = 0; attempt < kWakeUpAttempts; ++attempt) {
+    // The first accesses after power-up may go wrong. A read-back that is tried again has had those, and each of these
+    // attempts can cost a whole time-out.
+    for (int attempt = 0; attempt < kWakeUpAttempts && !m_readBackFailed; ++attempt) {
         uint8_t data = 0;
         if (Read(kManufacturer, &data) == eSUCCESS && data == kDefaultBlock[kManufacturer])
             break;
         TimeDelay_ms(1);
     }
 
-    int status = eSUCCESS;
-    const bool formatRead = ReadFormatFromEDID() == eSUCCESS;
-    if (!formatRead) {
-        DebugPrintf(kLogTiming, "EDID%d invalid format, initializing to default format\r\n", m_channel);
-        // A write cut short in the timing leaves the type that the image announces; a memory that holds no image of
-        // the unit gets the channel's own.
-        if (HasFixedHeader())
-            ReadInputTypeFromEDID();
-        status = SetVideoFormat(kFactoryFormat);
+    // A memory that cannot be read is not one without a format: the defaults would then stand for the user's choice.
+    EdidBlock memory{};
+    if (const int status = ReadMemory(memory); status != eSUCCESS) {
+        ErrorPrintf("EDID%d: Unable to read the memory back, trying again at its next use\r\n", m_channel);
+        m_readBackFailed = true;
+        return status;
     }
-    if (ReadInputTypeFromEDID() != eSUCCESS) {
-        DebugPrintf(kLogTiming, "EDID%d invalid type, initializing to default type\r\n", m_channel);
-        m_memoryUnknown = true;
-        status = eSUCCESS;
-    } else if (!IsMemorySound()) {
-        // A write that the power cut short leaves a timing that reads well in an image that a source refuses.
-        DebugPrintf(kLogTiming, "EDID%d invalid header or checksum, initializing to its format and type\r\n",
-                    m_channel);
-        status = Change(m_format->FormatGetNameString(), m_type);
-    }
-    if (status != eSUCCESS)
+
+    const VideoFormat formerFormat = *m_format;
+    const tag_eEdidInputType formerType = m_type;
+    const int status = TakeFromMemory(memory);
+    m_readBackFailed = status != eSUCCESS;
+    if (m_readBackFailed) {
         ErrorPrintf("EDID%d: Unable to init to default format/type\r\n", m_channel);
+        *m_format = formerFormat;
+        m_type = formerType;
+    }
 
     // Gives VerifyEDID() something to compare with.
     ModifyEDIDFile();
-    m_hardwareInitialized = true;
+    m_hardwareInitialized = !m_readBackFailed;
     return status;
 }
 
-bool EDID::IsMemorySound()
+int EDID::ReadMemory(EdidBlock& memory)
 {
-    EdidBlock memory{};
     for (uint8_t address = 0; address < kBlockSize; ++address) {
-        if (Read(address, &memory[address]) != eSUCCESS) {
+        if (const int status = Read(address, &memory[address]); status != eSUCCESS) {
             DebugPrintf(kLogTiming, "\r\nError reading EDID%d Byte 0x%02X\r\n", m_channel, address);
-            // Nothing could be written either: the next setting writes the whole image.
-            m_memoryUnknown = true;
-            return true;
+            return status;
         }
     }
-    const bool header = std::equal(memory.begin(), memory.begin() + kHeaderSize, kDefaultBlock.begin());
-    return header && static_cast<uint8_t>(std::accumulate(memory.begin(), memory.end(), 0)) == 0;
+    return eSUCCESS;
 }
 
-bool EDID::HasFixedHeader()
+int EDID::TakeFromMemory(const EdidBlock& memory)
 {
-    for (uint8_t address = 0; address < kHeaderSize; ++address) {
-        uint8_t data = 0;
-        if (Read(address, &data) != eSUCCESS || data != kDefaultBlock[address])
-            return false;
+    if (ReadFormatFromEDID(memory) != eSUCCESS) {
+        DebugPrintf(kLogTiming, "EDID%d invalid format, initializing to default format\r\n", m_channel);
+        // A write cut short in the timing leaves the type that the image announces; a memory that holds no image of
+        // the unit gets the channel's own.
+        if (HasFixedHeader(memory))
+            m_type = TypeOf(memory);
+        return Change(kFactoryFormat, m_type);
     }
-    return true;
+
+    m_type = TypeOf(memory);
+    if (IsSound(memory))
+        return eSUCCESS;
+    // A write that the power cut short leaves a timing that reads well in an image that a source refuses.
+    DebugPrintf(kLogTiming, "EDID%d invalid header or checksum, initializing to its format and type\r\n", m_channel);
+    return Change(m_format->FormatGetNameString(), m_type);
 }
 
-int EDID::ReadFormatFromEDID()
+int EDID::ReadFormatFromEDID(const EdidBlock& memory)
 {
     DetailedTiming timing{};
-    for (size_t offset = 0; offset < timing.size(); ++offset) {
-        if (Read(static_cast<uint8_t>(kPreferredTiming + offset), &timing[offset]) != eSUCCESS) {
-            ErrorPrintf("Unable to read the %s from EDID\r\n", TimingFieldName(offset));
-            return eERR_FAILED;
-        }
-    }
+    std::copy_n(memory.begin() + kPreferredTiming, timing.size(), timing.begin());
 
     std::string name;
     int status = FindFormatOfTiming(timing, name);
@@ -334,17 +328,6 @@ int EDID::ReadFormatFromEDID()
     if (status == eSUCCESS)
         *m_format = VideoFormat(name, &status);
     return status;
-}
-
-int EDID::ReadInputTypeFromEDID()
-{
-    uint8_t definition = 0;
-    if (Read(kInputDefinition, &definition) != eSUCCESS) {
-        ErrorPrintf("Unable to read the Input type from EDID\r\n");
-        return eERR_FAILED;
-    }
-    m_type = (definition & kDigitalInput) != 0 ? tag_eEdidInputType::Digital : tag_eEdidInputType::Analog;
-    return eSUCCESS;
 }
 
 int EDID::PrintEDIDContents()

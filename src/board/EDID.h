@@ -27,14 +27,19 @@ public:
     bool GetInitializationComplete() const { return m_initializationComplete; }
     bool GetInitHWComplete() const { return m_hardwareInitialized; }
 
-    /// Takes format and type from the memory, and gives a memory without a known format the default one.
+    /// Takes format and type from the memory, and gives a memory without a known format the default one. A memory
+    /// that cannot be read, or repaired, leaves format and type as they were, and the next use tries again.
     int InitEDIDHardware();
+
+    /// False while a read-back has failed: format and type then tell nothing of what the memory holds.
+    bool IsMemoryKnown() const { return !m_readBackFailed; }
 
     /// Never null, and good until the next change.
     const VideoFormat* GetVideoFormat() const { return m_format.get(); }
     tag_eEdidInputType GetEDIDType() const { return m_type; }
 
-    // These three rewrite the memory and verify it. On eERR_FAILED format and type are what they were before.
+    // These three rewrite the memory and verify it. On eERR_FAILED format and type are what they were before. The
+    // first two keep the other value as the memory has it, so they fail while it is not known.
     int SetVideoFormat(const std::string& name); ///< a name of the format table
     int SetEDIDType(tag_eEdidInputType type);
     int HandleReset(bool reset); ///< to the factory's format and type; false does nothing
@@ -56,19 +61,19 @@ private:
     uint8_t CalcChecksum() const;
 
     int UpdateEDIDFromModifiedEDID();
-    int ReadFormatFromEDID();
-    int ReadInputTypeFromEDID();
-    /// Whether the memory has the fixed header and a checksum that adds up. One that cannot be read counts as sound,
-    /// and is marked unknown.
-    bool IsMemorySound();
-    /// Whether the memory begins with the fixed header; false when it cannot be read.
-    bool HasFixedHeader();
+
+    /// All of the memory. 0 or the first failure of a byte.
+    int ReadMemory(EdidBlock& memory);
+    /// Takes format and type from a copy of the memory, and repairs the memory where the copy shows the need.
+    int TakeFromMemory(const EdidBlock& memory);
+    int ReadFormatFromEDID(const EdidBlock& memory);
 
     const int m_channel;
     tag_eEdidInputType m_type;
     std::unique_ptr<VideoFormat> m_format;
     EdidBlock m_image{};
-    bool m_memoryUnknown = false; ///< since an access failed
+    bool m_writeFailed = false;    ///< since a write failed: the next change writes the whole image
+    bool m_readBackFailed = false; ///< since the last read-back failed, and until one succeeds or an image is written
     std::atomic<bool> m_initializationComplete = false;
     std::atomic<bool> m_hardwareInitialized = false;
 };

@@ -43,7 +43,8 @@ int InputManager::HandleEDID(Command* cmd)
         return cmd->Reply(eERR_NOT_APPLICABLE);
 
     if (cmd->IsQuery()) {
-        const VideoFormat* format = EdidToReport(edid)->GetVideoFormat();
+        const EDID* reported = EdidToReport(edid);
+        const VideoFormat* format = reported->IsMemoryKnown() ? reported->GetVideoFormat() : nullptr;
         return cmd->Reply(format ? eSUCCESS : eERR_FAILED, " -i %d -f \"%s\"", edid,
                           format ? format->FormatGetName() : "Invalid EDID");
     }
@@ -73,8 +74,12 @@ int InputManager::HandleEDIDType(Command* cmd)
         return cmd->Reply(eERR_NOT_APPLICABLE);
     const bool switchable = edid == kAllEdids || IsDviInput(edid);
 
-    if (cmd->IsQuery())
-        return kTypeOption.Report(cmd, 'i', edid, ToInt(EdidToReport(edid)->GetEDIDType()));
+    if (cmd->IsQuery()) {
+        const EDID* reported = EdidToReport(edid);
+        if (!reported->IsMemoryKnown())
+            return cmd->Reply(eERR_FAILED);
+        return kTypeOption.Report(cmd, 'i', edid, ToInt(reported->GetEDIDType()));
+    }
     if (cmd->IsListRequest())
         return ReplyWithList(cmd, kTypeOption.min, {"Analog", switchable ? "Digital" : ""});
 

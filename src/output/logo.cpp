@@ -76,10 +76,7 @@ LOGO* GetLOGO()
 
 LOGO::LOGO()
 {
-    // What a power cut in the middle of a capture leaves behind.
-    for (int logo = 1; logo <= kLogoCount; ++logo)
-        RemoveFile(GetFileName(logo) + std::string(AtomicFile::kTemporarySuffix));
-
+    // What a power cut in the middle of a capture leaves, start-up has removed.
     ValidateLogoFiles();
     if (const int count = std::popcount(static_cast<unsigned>(GetValidSavedLogoInfo())); count > 0) {
         MenuManagerIF* menu = GetMenuManagerIF();

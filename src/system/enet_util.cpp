@@ -5,6 +5,7 @@
 #include "platform/VThread.h"
 #include "settings/SystemSetting.h"
 #include "util/Files.h"
+#include "util/Paths.h"
 #include "util/SysPrint.h"
 #include "util/Text.h"
 
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr const char* kInterface = "eth0";
-constexpr const char* kInterfacesFile = "/etc/network/interfaces";
 constexpr const char* kInterfacesPreamble = "auto lo eth0\n\niface lo inet loopback\n\n";
 
 constexpr int kMaxRouteDeletions = 100;
@@ -39,7 +39,7 @@ void RestartInterface()
 
 int WriteInterfacesFile(const std::string& stanza)
 {
-    return WriteFileAtomically(kInterfacesFile, kInterfacesPreamble + stanza);
+    return WriteFileAtomically(GetNetworkPath() + "interfaces", kInterfacesPreamble + stanza);
 }
 
 // The callers of these three hold g_configurationMutex.

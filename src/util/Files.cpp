@@ -82,6 +82,19 @@ int AtomicFile::Commit()
     return m_renamed && SyncFolder(FolderOf(m_path)) ? eSUCCESS : eERR_FAILED;
 }
 
+void RemoveInterruptedWritesIn(const std::string& folder)
+{
+    for (const std::string& name : ListFolder(folder).value_or(std::vector<std::string>{})) {
+        if (!name.ends_with(AtomicFile::kTemporarySuffix))
+            continue;
+        const std::string path = folder + name;
+        if (RemoveFile(path))
+            DebugPrintf("Removed %s, left by an interrupted write\n", path.c_str());
+        else
+            ErrorPrintf("Couldn't delete %s\n", path.c_str());
+    }
+}
+
 int WriteFileAtomically(const std::string& path, std::string_view content)
 {
     AtomicFile file(path);

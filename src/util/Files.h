@@ -45,6 +45,10 @@ private:
     bool m_renamed = false;
 };
 
+/// Removes from a folder (not from those below it) the temporary files of AtomicFile that a power cut left, without
+/// reading them. The files that they were to replace stay as they are.
+void RemoveInterruptedWritesIn(const std::string& folder);
+
 // Both go through an AtomicFile and return 0 or eERR_FAILED.
 [[nodiscard]] int WriteFileAtomically(const std::string& path, std::string_view content);
 [[nodiscard]] int CopyFile(const std::string& from, const std::string& to);

@@ -3,6 +3,9 @@
 #include "platform/VThread.h"
 #include "util/Files.h"
 
+#include <optional>
+#include <vector>
+
 std::string GetHomePath()
 {
     return "/var/mxr/";
@@ -63,6 +66,11 @@ std::string GetDiagPath()
     return {};
 }
 
+std::string GetNetworkPath()
+{
+    return "/etc/network/";
+}
+
 void VerifyFileSystemPaths()
 {
     // Parents first.
@@ -70,6 +78,19 @@ void VerifyFileSystemPaths()
                                    GetFTPPath(), GetCalPath(), GetListPath(), GetLogPath(),  "/mnt/nand/logo"};
     for (const std::string& folder : folders)
         CreateDirectoryIfNeeded(folder);
+}
+
+void RemoveInterruptedWrites()
+{
+    // Each record of the settings has a folder of its own below the XML folder.
+    std::vector<std::string> folders = {GetXMLPath(), GetCalPath(), GetLogoPath(), GetNetworkPath()};
+    for (const std::string& name : ListFolder(GetXMLPath()).value_or(std::vector<std::string>{})) {
+        const std::string folder = GetXMLPath() + name + "/";
+        if (const std::optional<FileInfo> info = GetFileInfo(folder); info && info->isFolder)
+            folders.push_back(folder);
+    }
+    for (const std::string& folder : folders)
+        RemoveInterruptedWritesIn(folder);
 }
 
 std::string GetHostName()

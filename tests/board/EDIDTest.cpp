@@ -178,6 +178,34 @@ TEST_F(Edid, AWriteCutShortInTheTimingKeepsTheTypeThatTheMemoryAnnounces)
     EXPECT_THAT(Decoded(6), HasSubstr("Analog display"));
 }
 
+TEST_F(Edid, ARepairThatCannotBeWrittenIsTriedAgainAtTheNextUse)
+{
+    constexpr uint8_t kHActive = 56;
+    EDID& edid = *GetEDIDPtr(4);
+    ASSERT_EQ(edid.SetVideoFormat("1280x1024 @60"), eSUCCESS);
+    edid.Write(kHActive, 1); // a timing of no format
+    edid.SetInitializationComplete(true);
+
+    // The memory reads back whole, with one request for the first byte that a new memory gets wrong, and then the
+    // repair begins.
+    int requests = 0;
+    AfterWriteTo(0x0340, [&] {
+        if (++requests == 1 + 128 + 1)
+            Bench("fault edid on");
+    });
+    GetEDIDPtr(4);
+    AfterWriteTo(0x0340, [] {});
+    Bench("fault edid off");
+    EXPECT_FALSE(edid.IsMemoryKnown());
+    EXPECT_EQ(edid.SetEDIDType(kDigital), eERR_FAILED);
+
+    GetEDIDPtr(4);
+    EXPECT_TRUE(edid.IsMemoryKnown());
+    EXPECT_STREQ(edid.GetVideoFormat()->FormatGetName(), "1024x768 @59.94");
+    EXPECT_EQ(edid.GetEDIDType(), kAnalog);
+    EXPECT_EQ(edid.VerifyEDID(), eSUCCESS);
+}
+
 TEST_F(Edid, TheTypeChangesOneByteAndOutlastsARestart)
 {
     EDID& edid = *GetEDIDPtr(2);

@@ -354,6 +354,31 @@ TEST_F(Edid, FormatAndTypeReachTheMemoryAndOutlastARestart)
                           {"EDIDTYPE -i 8 -?", "EDIDTYPE -i 8 -t 1 --min 0 --max 1 -e 0"}});
 }
 
+TEST_F(Edid, AMemoryThatCannotBeReadBackIsAskedAgainNotTakenForTheDefaults)
+{
+    for (const std::string fault : {"edid", "spi"}) {
+        SCOPED_TRACE(fault);
+        Ok("EDID -i 6 -f \"1920x1080p @60\"");
+        Ok("EDIDTYPE -i 6 -t 0");
+        const std::string memory = Memory(6);
+
+        // The start reads nothing of the memory; the first query after it does.
+        PowerCycle();
+        Bench("fault " + fault + " on");
+        ExpectReplies(*this, {{"EDID -i 6 -?", "EDID -i 6 -f \"Invalid EDID\" -e -9999"},
+                              {"EDIDTYPE -i 6 -?", "EDIDTYPE -e -9999"},
+                              {"EDIDTYPE -i 6 -t 1", "EDIDTYPE -e -9999"}});
+        Bench("fault " + fault + " off");
+        EXPECT_EQ(Memory(6), memory);
+
+        ExpectReplies(*this, {{"EDID -i 6 -?", "EDID -i 6 -f \"1920x1080p @60\" -e 0"},
+                              {"EDIDTYPE -i 6 -?", "EDIDTYPE -i 6 -t 0 --min 0 --max 1 -e 0"}});
+        Ok("EDIDTYPE -i 6 -t 1");
+        EXPECT_TRUE(IsDigital(6));
+        EXPECT_EQ(PreferredWidth(6), 1920);
+    }
+}
+
 TEST_F(Edid, ListsAndRefusals)
 {
     Ok("EDID -i 2 -n 16");

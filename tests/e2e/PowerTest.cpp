@@ -57,6 +57,19 @@ std::map<std::string, std::string> OtherSettings(const Unit& unit, const Save& s
     return files;
 }
 
+/// What interrupted writes left in the folders of stored files.
+std::vector<std::string> Leftovers(const Unit& unit)
+{
+    std::vector<std::string> found;
+    for (const char* folder : {"/var/mxr/xml", "/var/mxr/cal", "/mnt/nand/logo", "/etc/network"}) {
+        for (const auto& [path, stamp] : unit.StampFiles(folder)) {
+            if (path.ends_with(".tmp"))
+                found.push_back(path);
+        }
+    }
+    return found;
+}
+
 class PowerCuts : public testing::TestWithParam<Save> {};
 
 INSTANTIATE_TEST_SUITE_P(, PowerCuts, testing::ValuesIn(kSaves), [](const auto& test) { return test.param.name; });
@@ -111,6 +124,46 @@ TEST_P(PowerCuts, LeaveTheOldFileOrTheNewAndAUnitThatStarts)
         start();
         EXPECT_EQ(unit.Ok(save.query), replies[held]);
         EXPECT_EQ(OtherSettings(unit, save), others);
+        EXPECT_EQ(Leftovers(unit), std::vector<std::string>{});
+    }
+}
+
+TEST(InterruptedWrites, AreRemovedAtTheNextStartAndNeverTakenForTheFiles)
+{
+    constexpr const char* kSystemSettings = "/var/mxr/xml/system/SystemSettings.xml";
+    Unit unit({.model = 301, .speed = 500});
+    unit.PowerOn();
+    const std::string saved = unit.FileText(kSystemSettings);
+    const std::string savedTime = unit.Ok("TRNTIME -?");
+    unit.Ok("TRNTIME -s 4");
+    unit.Ok("SAVE");
+    const std::string unfinished = unit.FileText(kSystemSettings);
+    unit.PowerCut();
+
+    // A cut before the rename leaves the whole new file beside the old one; a calibration's first save, only the new.
+    unit.PutFile(kSystemSettings, saved);
+    unit.PutFile(std::string(kSystemSettings) + ".tmp", unfinished);
+    const std::vector<std::string> files = {
+        "/var/mxr/xml/input/InputSettings30.xml", "/var/mxr/xml/output/OutputSettings1.xml",
+        "/var/mxr/xml/pip/PipSettings3.xml", "/var/mxr/xml/logo/LogoSettings.xml", "/etc/network/interfaces"};
+    std::map<std::string, std::string> contents;
+    for (const std::string& file : files) {
+        contents[file] = unit.FileText(file);
+        unit.PutFile(file + ".tmp", contents[file].substr(0, contents[file].size() / 2));
+    }
+    unit.PutFile("/var/mxr/cal/RGBADC1.cal.tmp", "1\n2\n3\n4\n5\n6\n");
+    unit.PutFile("/mnt/nand/logo/Logo2.bin.tmp", std::string(1024, '\x55'));
+    ASSERT_EQ(Leftovers(unit).size(), files.size() + 3);
+
+    for (int start = 0; start < 2; ++start) {
+        unit.PowerOn();
+        EXPECT_EQ(Leftovers(unit), std::vector<std::string>{});
+        EXPECT_EQ(unit.FileText(kSystemSettings), saved);
+        for (const std::string& file : files)
+            EXPECT_EQ(unit.FileText(file), contents[file]) << file;
+        EXPECT_FALSE(unit.HasFile("/var/mxr/cal/RGBADC1.cal"));
+        EXPECT_EQ(unit.Ok("TRNTIME -?"), savedTime);
+        unit.PowerCut();
     }
 }
 
