@@ -6,6 +6,7 @@
 #include "settings/SystemSetting.h"
 #include "system/OrvaneInterface.h"
 #include "system/enet_util.h"
+#include "util/Restart.h"
 #include "util/SysPrint.h"
 
 #include <algorithm>
@@ -162,8 +163,9 @@ void RemoteControl::TryToReconnectToOrvane(bool first)
     if (!IsConnectModeOn())
         return;
 
-    // The lease may be what was lost. At the first pass it is brand new.
-    if (!first && GetSystemSettings()->GetDHCPMode()) {
+    // The lease may be what was lost. At the first pass it is brand new, and once a restart is promised nothing may
+    // change the network's file or the interface any more.
+    if (!first && GetSystemSettings()->GetDHCPMode() && !RestartPromised()) {
         SysInitEnet();
         Sleep(kPauseAfterDHCP);
     }

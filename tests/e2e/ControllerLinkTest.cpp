@@ -457,4 +457,25 @@ TEST_F(Unit502, ConnectModeIsSetEvenWithoutAController)
     EXPECT_EQ(Ask("ESTATUS -?"), "ESTATUS -m 2 -e 0\n");
 }
 
+TEST_F(Unit502, ALinkLostWhileTheUnitWaitsForItsRestartLeavesTheNetworkAlone)
+{
+    Ok("DHCP -m 1");
+    Listener controller(Port(3000));
+    Connection console = Connect();
+    console.Send("CONMODE -m 1\n");
+    std::optional<Connection> link = controller.Accept();
+    link->ReadUntil('\r');
+    link->Send("ACK\r");
+    ASSERT_EQ(console.ReadUntil('\x04'), "CONMODE -e 0\n");
+
+    // A link that is lost renews the lease first, which rewrites the network's file.
+    const size_t before = Bench("journal").size();
+    ASSERT_EQ(console.Ask("RESET -s"), "RESET -e 0\n");
+    link.reset();
+    WaitForReboot();
+    const std::vector<std::string> journal = Bench("journal");
+    EXPECT_THAT(std::vector(journal.begin() + static_cast<long>(before), journal.end()),
+                testing::Not(testing::Contains("killall udhcpc")));
+}
+
 } // namespace
