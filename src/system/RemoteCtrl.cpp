@@ -219,6 +219,23 @@ void RemoteControl::aspmenuDisconnectControllerConnection()
     m_link->DeleteOrvaneConnection();
 }
 
+void RemoteControl::DropPacketBehind(Command* cmd)
+{
+    if (!IsLinkChannel(cmd->GetUI()))
+        return;
+    const std::string_view behind = m_link->ReadAhead();
+    const std::span bytes(reinterpret_cast<const uint8_t*>(behind.data()), behind.size());
+    const size_t whole =
+        bytes.empty() || bytes.front() != kDownloadStartByte ? 0 : TakenPacketLength(bytes, kDownloadPacketSize);
+    if (whole == 0)
+        return;
+
+    std::string taken;
+    m_link->ReceiveRaw(taken, whole);
+    if (whole > taken.size())
+        m_link->DropBinaryRest(whole - taken.size(), UnitTime() + kRestOfPacketLimit);
+}
+
 // This runs on the link's thread and under the command lock, so nobody else can touch the connection meanwhile.
 int RemoteControl::gatherICDLBinaryData(Command* cmd, size_t expected, std::vector<uint8_t>& packet)
 {

@@ -370,6 +370,13 @@ TEST_F(ControllerLink, TheLineAfterARefusedDownloadRuns)
                 testing::EndsWith("ICDL -e -9996\n"));
     EXPECT_EQ(NextReply(), "UNITID -i 25 --min 1 --max 32 -e 0\n");
 
+    // Nor does a packet that comes with a download refused for its number, which gets no acknowledge.
+    const std::string withLine = P().Text(155, "\rUNITID -i 9\r").Bytes();
+    for (const auto& [line, status] : {std::pair("ICDL 65\r", -9994), std::pair("ICDL\r", -8999)}) {
+        EXPECT_EQ(AskOverLink(line + withLine + "UNITID -?\r"), StringPrintf("ICDL -e %d\n", status)) << line;
+        EXPECT_EQ(NextReply(), "UNITID -i 25 --min 1 --max 32 -e 0\n") << line;
+    }
+
     // The closing bytes are not examined, so these are stored. Whatever they are, the next line runs.
     for (const char* closing : {"\r\n", "\n\r", "AB"}) {
         std::string packet = P().Bytes();
