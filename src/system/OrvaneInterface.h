@@ -78,8 +78,12 @@ private:
     };
 
     void AttachCurrentConnection();
+    /// The part of a pass that holds the link lock: reads the connection, checks an idle one, or finds it is time to
+    /// connect (ReadConnection()).
     PassResult Poll(bool first);
     PassResult ReadConnection(bool first);
+
+    /// Runs what a pass brought, without the link lock.
     void Serve(const PassResult& pass);
     PassResult CheckIdleLink();
     int OrvaneSocketSendCheckLinkInternal(std::vector<std::string>& strayLines);
