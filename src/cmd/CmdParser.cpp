@@ -49,6 +49,7 @@ int CmdParser::ProcessRxBytes(UserInterfaceTx* link, std::string_view chunk, boo
 
 std::optional<char> CmdParser::TakeUpToLineEnd(std::string_view& chunk)
 {
+    DropBinary(chunk);
     const size_t end = chunk.find_first_of(kLineEnds);
     if (!m_skipToLineEnd)
         m_line += chunk.substr(0, end);
@@ -105,6 +106,9 @@ CmdParser::AnswerRead CmdParser::SplitAnswer(std::string_view chunk)
     // The answer is this read alone: what an earlier one brought of the line under way was judged with that one.
     size_t earlier = m_line.size();
     for (;;) {
+        // Binary data is nobody's answer, and whatever follows it begins a line.
+        DropBinary(chunk);
+
         // A line that begins only in a later read is no part of the answer.
         if (m_line.empty() && !m_skipToLineEnd && !chunk.empty())
             m_lineFromAnswer = true;
@@ -153,6 +157,29 @@ void CmdParser::SkipToLineEnd()
     m_skipToLineEnd = true;
 }
 
+void CmdParser::DropBinaryRest(size_t count, Duration until)
+{
+    OMsgPrintf(kLogGeneral, "Dropping the %zu bytes that the binary data still lacks\r\n", count);
+    m_binaryRest = count;
+    m_binaryRestUntil = until;
+}
+
+void CmdParser::EndLateBinaryRest()
+{
+    if (m_binaryRest == 0 || UnitTime() < m_binaryRestUntil)
+        return;
+    OMsgPrintf(kLogGeneral, "The rest of the binary data did not come: %zu bytes\r\n", m_binaryRest);
+    m_binaryRest = 0;
+}
+
+void CmdParser::DropBinary(std::string_view& chunk)
+{
+    EndLateBinaryRest();
+    const size_t dropped = std::min(m_binaryRest, chunk.size());
+    chunk.remove_prefix(dropped);
+    m_binaryRest -= dropped;
+}
+
 void CmdParser::ResetLine()
 {
     m_line.clear();
@@ -163,6 +190,7 @@ void CmdParser::ResetLine()
 void CmdParser::ClearBuffer()
 {
     ResetLine();
+    m_binaryRest = 0;
     m_answerLeft.clear();
     m_unread = {};
 }

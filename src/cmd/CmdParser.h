@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -50,6 +52,15 @@ public:
     /// The bytes up to the next line end end a line that was dropped, so they are dropped too.
     void SkipToLineEnd();
 
+    /// The next `count` bytes that the stream brings are binary data of the command that runs, which it could not
+    /// wait for. They are dropped as they come, until the unit's clock reaches `until`; the stream's next line begins
+    /// behind them.
+    void DropBinaryRest(size_t count, Duration until);
+
+    /// Gives up on the binary data that DropBinaryRest() still waits for once its time is over, so that the next
+    /// byte begins a line again.
+    void EndLateBinaryRest();
+
     /// Forgets the unfinished line and whatever else of its connection waits here, as when that is lost.
     void ClearBuffer();
 
@@ -82,6 +93,9 @@ private:
     /// Starts the next line afresh.
     void ResetLine();
 
+    /// Takes from the front of the chunk what belongs to binary data behind a command that has run.
+    void DropBinary(std::string_view& chunk);
+
     /// Appends the chunk's bytes up to its first line end to the line under way, and returns that line end.
     std::optional<char> TakeUpToLineEnd(std::string_view& chunk);
 
@@ -95,6 +109,8 @@ private:
     bool m_skipToLineEnd = false;  ///< the line under way was dropped, so its tail must not run
     bool m_lineFromAnswer = false; ///< the line under way began where an answer was awaited
     std::string m_line;
-    std::string_view m_unread; ///< the rest of the chunk being run
-    std::string m_answerLeft;  ///< what an answer's chunk brought behind a command that reads binary data
+    std::string_view m_unread;    ///< the rest of the chunk being run
+    std::string m_answerLeft;     ///< what an answer's chunk brought behind a command that reads binary data
+    size_t m_binaryRest = 0;      ///< bytes still to come of that data, which are dropped
+    Duration m_binaryRestUntil{}; ///< on the unit's clock
 };

@@ -30,10 +30,12 @@ int SaveSettingsFromICDL(int config, const VideoFormat& format, const InputSetti
 int InputManager::HandleICDL(Command* cmd)
 {
     unsigned number = 0;
-    if (!cmd->GetUINT32(0, &number))
-        return cmd->Reply(eERR_CMD_PARAM_ERROR);
-    if (number < 1 || number > kInputConfigCount)
-        return cmd->Reply(eERR_OUT_OF_RANGE);
+    const bool numbered = cmd->GetUINT32(0, &number);
+    if (!numbered || number < 1 || number > kInputConfigCount) {
+        // No acknowledge goes out, but the controller may have sent its packet with the line.
+        GetRemoteControl()->DropPacketBehind(cmd);
+        return cmd->Reply(numbered ? eERR_OUT_OF_RANGE : eERR_CMD_PARAM_ERROR);
+    }
     const auto config = static_cast<int>(number);
 
     // The packet comes over the link's socket, which only the link's own thread may read.

@@ -2,6 +2,7 @@
 
 #include "board/UnitIdentity.h"
 #include "cmd/AlphaToNumericLUT.h"
+#include "cmd/CmdMgr.h"
 #include "common/CommandIds.h"
 #include "common/SysErrors.h"
 #include "platform/VSocket.h"
@@ -13,6 +14,8 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -87,6 +90,31 @@ bool EndsLine(std::string_view text)
 {
     return !text.empty() && (text.back() == '\r' || text.back() == '\n');
 }
+
+/// Gathers the reply to a line that the link runs of its own accord, on behalf of the connection that asked for it.
+class OwnLineChannel : public UserInterfaceTx {
+public:
+    explicit OwnLineChannel(const UserInterfaceTx& link) : m_link(link) {}
+
+    int TxData(std::string_view data) override
+    {
+        m_reply += data;
+        return eSUCCESS;
+    }
+
+    bool IsOpen() const override { return m_link.IsOpen(); }
+
+    /// The status that the reply ends with, or nothing when the line did not run.
+    std::optional<int> Status() const
+    {
+        const size_t at = m_reply.rfind(" -e ");
+        return at == std::string::npos ? std::nullopt : std::optional(std::atoi(m_reply.c_str() + at + 4));
+    }
+
+private:
+    const UserInterfaceTx& m_link;
+    std::string m_reply;
+};
 
 /// Shared with the thread that connects, which may outlast the wait for it. Its late socket then closes with this.
 struct ConnectAttempt {
@@ -181,22 +209,37 @@ size_t OrvaneInterface::ReceiveRaw(std::string& received, size_t most)
 bool OrvaneInterface::MonitorOrvaneSocket(bool first)
 {
     const PassResult pass = Poll(first);
-    if (!pass.received.empty())
-        m_assembler.ProcessRxBytes(this, pass.received);
-    m_assembler.RunLines(this, pass.strayLines);
+    Serve(pass);
 
     // A download among those lines has taken its packet from the rest of the answer's read. What it left there is
     // still part of that answer.
     while (m_assembler.HasAnswerLeft())
-        m_assembler.RunLines(this, JudgeAnswerLeft());
+        Serve(JudgeAnswerLeft());
     return pass.reconnect;
+}
+
+void OrvaneInterface::Serve(const PassResult& pass)
+{
+    if (pass.autoAcquireRequested)
+        ServeAutoAcquireRequest();
+    if (!pass.received.empty())
+        m_assembler.ProcessRxBytes(this, pass.received);
+    m_assembler.RunLines(this, pass.strayLines);
 }
 
 OrvaneInterface::PassResult OrvaneInterface::Poll(bool first)
 {
     const VLock lock(m_linkMutex);
     AttachCurrentConnection();
+    m_assembler.EndLateBinaryRest();
 
+    PassResult pass = ReadConnection(first);
+    pass.autoAcquireRequested = std::exchange(m_autoAcquireRequested, false);
+    return pass;
+}
+
+OrvaneInterface::PassResult OrvaneInterface::ReadConnection(bool first)
+{
     if (GetSystemSettings()->GetOrvaneConnectMode() != eMode::On)
         return {};
 
@@ -250,15 +293,17 @@ int OrvaneInterface::OrvaneSocketSendCheckLinkInternal(std::vector<std::string>&
     return eSUCCESS;
 }
 
-std::vector<std::string> OrvaneInterface::JudgeAnswerLeft()
+OrvaneInterface::PassResult OrvaneInterface::JudgeAnswerLeft()
 {
     const VLock lock(m_linkMutex);
-    std::vector<std::string> lines;
-    if (IsOpen())
-        JudgeAnswer(m_assembler.TakeAnswerLeft(), lines);
-    else
-        m_assembler.ClearBuffer();
-    return lines;
+    PassResult rest;
+    if (IsOpen()) {
+        JudgeAnswer(m_assembler.TakeAnswerLeft(), rest.strayLines);
+        rest.autoAcquireRequested = std::exchange(m_autoAcquireRequested, false);
+    } else {
+        m_assembler.ClearBuffer(); // a request of the new connection waits for the pass that attaches it
+    }
+    return rest;
 }
 
 void OrvaneInterface::JudgeAnswer(std::string_view received, std::vector<std::string>& strayLines)
@@ -282,7 +327,7 @@ void OrvaneInterface::JudgeAnswer(std::string_view received, std::vector<std::st
 
     // The acknowledgement came in an earlier part of the read.
     if (!autoAcquireRequests.empty() && !IsAccepted(said))
-        AcceptAutoAcquireRequest();
+        NoteAutoAcquireRequest();
 }
 
 int OrvaneInterface::ConnectToOrvane(const std::string& host, int port)
@@ -330,6 +375,7 @@ void OrvaneInterface::DeleteOrvaneConnection()
         m_socket.Set(nullptr);
         m_available = false;
     }
+    m_autoAcquireRequested = false;
     m_passesWithoutLink = 0;
     m_idlePasses = 0;
 }
@@ -380,17 +426,30 @@ int OrvaneInterface::PreProcessOrvaneData(const std::string& answer)
         DebugPrintf(kLogGeneral, "Orvane: See ACK. Orvane connection is working!\r\n");
         m_reconnectThreshold = kReconnectThreshold;
         if (Contains(answer, kAutoAcquireRequest))
-            AcceptAutoAcquireRequest();
+            NoteAutoAcquireRequest();
     }
     return kind->status;
 }
 
-void OrvaneInterface::AcceptAutoAcquireRequest()
+void OrvaneInterface::NoteAutoAcquireRequest()
 {
     OMsgPrintf(kLogGeneral, "Received AUTOACQ -m 1 cmd\r\n");
-    GetSystemSettings()->SetAutoAcquireMode(eAutoAcquireMode::AllOn);
-    if (SendDirectly("AUTOACQ -e 0\r"))
-        OMsgPrintf(kLogGeneral, "Successful send of AUTOACQ -e 0\r\n");
+    m_autoAcquireRequested = true;
+}
+
+void OrvaneInterface::ServeAutoAcquireRequest()
+{
+    // The command of that name does what is asked, and only where a console's would: not while the unit starts or
+    // waits for its restart, and under the command lock.
+    OwnLineChannel channel(*this);
+    GetCmdMgr()->ProcessSingleCmd(&channel, kAutoAcquireRequest);
+    const std::optional<int> status = channel.Status();
+    if (!status)
+        return; // the connection that asked has gone
+
+    const std::string message = StringPrintf("AUTOACQ -e %d\r", *status);
+    if (IsOpen() && m_attached->SendNow(message) == static_cast<int>(message.size()))
+        OMsgPrintf(kLogGeneral, "Successful send of %s\n", message.c_str());
     else
-        OMsgPrintf(kLogGeneral, "Unsucessful send of AUTOACQ -e 0\r\n");
+        OMsgPrintf(kLogGeneral, "Unsucessful send of %s\n", message.c_str());
 }

@@ -46,6 +46,10 @@ public:
     /// What the stream brings up to the next line end ends a line that was dropped.
     void DropRestOfLine() { m_assembler.SkipToLineEnd(); }
 
+    /// The next `count` bytes of the stream, as long as they come before `until` on the unit's clock, are binary data
+    /// that a command could not wait for. They are dropped, and the next line begins behind them.
+    void DropBinaryRest(size_t count, Duration until) { m_assembler.DropBinaryRest(count, until); }
+
     // The callers of the rest hold the link lock.
 
     /// Replaces the connection. Takes 1 to 8 s.
@@ -69,18 +73,25 @@ private:
     struct PassResult {
         std::string received = {};                ///< the next bytes of the controller's stream
         std::vector<std::string> strayLines = {}; ///< whole commands that came in place of an answer
+        bool autoAcquireRequested = false;        ///< by an answer; served before those commands
         bool reconnect = false;
     };
 
     void AttachCurrentConnection();
+    /// The part of a pass that holds the link lock: reads the connection, checks an idle one, or finds it is time to
+    /// connect (ReadConnection()).
     PassResult Poll(bool first);
+    PassResult ReadConnection(bool first);
+
+    /// Runs what a pass brought, without the link lock.
+    void Serve(const PassResult& pass);
     PassResult CheckIdleLink();
     int OrvaneSocketSendCheckLinkInternal(std::vector<std::string>& strayLines);
 
     /// Tells the commands in an answer's read from the answer, and acts on the answer. The read may come in parts,
     /// when a download takes its packet from between them.
     void JudgeAnswer(std::string_view received, std::vector<std::string>& strayLines);
-    std::vector<std::string> JudgeAnswerLeft();
+    PassResult JudgeAnswerLeft();
 
     /// Sends a message and returns the first bytes that arrive after it.
     int OrvaneSocketSend(const std::string& message, Duration longestWait, std::string& answer);
@@ -88,12 +99,17 @@ private:
 
     /// The status that an answer stands for.
     int PreProcessOrvaneData(const std::string& answer);
-    void AcceptAutoAcquireRequest();
+
+    /// An answer asks for automatic acquisition. That changes a setting, so it waits until the link lock is released
+    /// and then passes the gates of every command line (ServeAutoAcquireRequest()).
+    void NoteAutoAcquireRequest();
+    void ServeAutoAcquireRequest();
 
     VMutex m_linkMutex;
     Guarded<std::shared_ptr<VSocket>> m_socket; ///< changes under the link lock, and can be read without it
     bool m_available = false;
-    bool m_announcementCut = false; ///< the answer to the announcement ended inside a line
+    bool m_announcementCut = false;      ///< the answer to the announcement ended inside a line
+    bool m_autoAcquireRequested = false; ///< by an answer of the current connection, not yet served
     int m_idlePasses = 0;
     int m_passesWithoutLink = 0;
     int m_reconnectThreshold;

@@ -6,6 +6,7 @@
 #include "settings/SystemSetting.h"
 #include "system/OrvaneInterface.h"
 #include "system/enet_util.h"
+#include "util/Restart.h"
 #include "util/SysPrint.h"
 
 #include <algorithm>
@@ -40,6 +41,10 @@ constexpr Duration kPauseBeforeLastAcknowledge = 50ms;
 /// cut off here, a little later than the last time-out of a controller that sends nothing.
 constexpr Duration kLongestCollection = 5s;
 
+/// A packet that stalled beyond the collection may still come whole. What it lacks is dropped when it comes within this
+/// time after the collection; a controller that abandons a packet sends the rest or waits as long.
+constexpr Duration kRestOfPacketLimit = 30s;
+
 bool IsConnectModeOn()
 {
     return GetSystemSettings()->GetOrvaneConnectMode() == eMode::On;
@@ -72,6 +77,16 @@ void Acknowledge(Command* cmd)
     cmd->Flush();
 }
 
+/// How far the packet that `packet` begins with reaches, as a download takes it: as far as its length says, and at
+/// least as far as a sound one would, within the room of the collection. 0 while its length has not come.
+size_t TakenPacketLength(std::span<const uint8_t> packet, size_t expected)
+{
+    const uint64_t declared = DeclaredPacketLength(packet);
+    return declared == 0
+               ? 0
+               : static_cast<size_t>(std::min<uint64_t>(std::max<uint64_t>(declared, expected), kDownloadSize));
+}
+
 /// How many of the bytes that the link had read before the download began, behind `received`, are the download's.
 /// They are the stream's next bytes, whatever comes behind them: so only the packet is taken from them, as far as it
 /// reaches (its length, and at least the size of a sound one), and what follows it there stays the stream's. While the
@@ -82,13 +97,11 @@ size_t ReadAheadForDownload(std::string_view received, std::string_view readAhea
     std::vector<uint8_t> bytes(received.begin(), received.end());
     bytes.insert(bytes.end(), readAhead.begin(), readAhead.begin() + std::min(room, readAhead.size()));
     const auto start = std::ranges::find(bytes, kDownloadStartByte);
-    if (start == bytes.end())
+    const size_t length = start == bytes.end() ? 0 : TakenPacketLength(std::span(start, bytes.end()), expected);
+    if (length == 0)
         return room;
-    const uint64_t declared = DeclaredPacketLength(std::span(start, bytes.end()));
-    if (declared == 0)
-        return room;
-    const auto end = static_cast<uint64_t>(start - bytes.begin()) + std::max<uint64_t>(declared, expected);
-    return end <= received.size() ? 0 : static_cast<size_t>(std::min<uint64_t>(room, end - received.size()));
+    const size_t end = static_cast<size_t>(start - bytes.begin()) + length;
+    return end <= received.size() ? 0 : std::min(room, end - received.size());
 }
 
 /// Appends what has arrived, as far as a download has room. False when that is nothing.
@@ -150,8 +163,9 @@ void RemoteControl::TryToReconnectToOrvane(bool first)
     if (!IsConnectModeOn())
         return;
 
-    // The lease may be what was lost. At the first pass it is brand new.
-    if (!first && GetSystemSettings()->GetDHCPMode()) {
+    // The lease may be what was lost. At the first pass it is brand new, and once a restart is promised nothing may
+    // change the network's file or the interface any more.
+    if (!first && GetSystemSettings()->GetDHCPMode() && !RestartPromised()) {
         SysInitEnet();
         Sleep(kPauseAfterDHCP);
     }
@@ -203,6 +217,23 @@ void RemoteControl::aspmenuDisconnectControllerConnection()
 {
     const VLock lock(m_link->GetOrvaneSocketMutex());
     m_link->DeleteOrvaneConnection();
+}
+
+void RemoteControl::DropPacketBehind(Command* cmd)
+{
+    if (!IsLinkChannel(cmd->GetUI()))
+        return;
+    const std::string_view behind = m_link->ReadAhead();
+    const std::span bytes(reinterpret_cast<const uint8_t*>(behind.data()), behind.size());
+    const size_t whole =
+        bytes.empty() || bytes.front() != kDownloadStartByte ? 0 : TakenPacketLength(bytes, kDownloadPacketSize);
+    if (whole == 0)
+        return;
+
+    std::string taken;
+    m_link->ReceiveRaw(taken, whole);
+    if (whole > taken.size())
+        m_link->DropBinaryRest(whole - taken.size(), UnitTime() + kRestOfPacketLimit);
 }
 
 // This runs on the link's thread and under the command lock, so nobody else can touch the connection meanwhile.
@@ -258,5 +289,9 @@ int RemoteControl::gatherICDLBinaryData(Command* cmd, size_t expected, std::vect
     const size_t length = DownloadPacketLength(packet);
     if (length != 0 && std::max(length, expected) < packet.size() && packet.back() != '\r' && packet.back() != '\n')
         m_link->DropRestOfLine();
+
+    // The rest of a packet that stalled is the download's too, whenever it comes: none of it runs as a line.
+    if (const size_t whole = TakenPacketLength(packet, expected); whole > packet.size())
+        m_link->DropBinaryRest(whole - packet.size(), UnitTime() + kRestOfPacketLimit);
     return eSUCCESS;
 }

@@ -245,6 +245,32 @@ TEST_F(Engine, AnAnswerIsSplitNoFurtherThanACommandThatReadsData)
     EXPECT_FALSE(parser.HasAnswerLeft());
 }
 
+TEST_F(Engine, TheRestOfBinaryDataIsDroppedWheneverItComes)
+{
+    // Data with line ends, which a command gave up waiting for. It comes cut anywhere, or in place of an answer.
+    const std::string data("\rREV\r\n\x01", 7);
+    for (size_t cut = 0; cut <= data.size(); ++cut) {
+        CmdParser parser(1000);
+        parser.DropBinaryRest(data.size(), UnitTime() + 1h);
+        parser.ProcessRxBytes(&m_replies, data.substr(0, cut));
+        parser.ProcessRxBytes(&m_replies, data.substr(cut) + "UNITID -i 3\r");
+        EXPECT_EQ(m_replies.Take(), "UNITID #37[3] -e 0\n\4") << cut;
+    }
+    CmdParser parser(1000);
+    parser.DropBinaryRest(data.size(), UnitTime() + 1h);
+    const CmdParser::AnswerRead read = parser.SplitAnswer(data + "ACK\rREV\r");
+    EXPECT_EQ(read.answer, "ACK\r");
+    EXPECT_EQ(read.commands, std::vector<std::string>{"REV\r"});
+
+    // Once its time is over, or the connection has gone, the stream is lines again.
+    parser.DropBinaryRest(data.size(), UnitTime());
+    parser.ProcessRxBytes(&m_replies, "REV\r");
+    parser.DropBinaryRest(data.size(), UnitTime() + 1h);
+    parser.ClearBuffer();
+    parser.ProcessRxBytes(&m_replies, "REV\r");
+    EXPECT_EQ(m_replies.Take(), "REV #13[] -e 0\n\4REV #13[] -e 0\n\4");
+}
+
 class Console : public Engine {
 protected:
     Console()

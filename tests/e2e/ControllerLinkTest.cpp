@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using testing::HasSubstr;
 
 namespace {
@@ -266,10 +268,12 @@ TEST_F(ControllerLink, DownloadsAConfiguration)
         return AskOverLink(bytes);
     };
 
-    // As much as the collector takes, and no start byte; then a part of a packet, for which it waits in vain.
+    // As much as the collector takes, and no start byte; then a part of a packet, for which it waits in vain. The
+    // rest of that is still the download's.
     EXPECT_EQ(download(std::string(210, 'x')), "ICDL -e -9996\n");
     const std::string packet = ConfigPacket().Bytes();
     EXPECT_THAT(download(packet.substr(0, 100)), testing::StartsWith(kAcknowledge + kAcknowledge + "ICDL -e -"));
+    m_link->Send(packet.substr(100));
 
     EXPECT_EQ(download("noise" + packet), kAcknowledge + "ICDL -e 0\n");
 
@@ -342,11 +346,15 @@ TEST_F(ControllerLink, TheLineAfterARefusedDownloadRuns)
         const char* name;
         std::string packet;
         int status;
+        std::string rest = ""; ///< what completes the length that the packet gives, sent after the refusal
     };
     const Refusal refusals[] = {
-        {"shorter length", P().Length(100).Bytes(), -9996}, {"longer length", P().Length(200).Bytes(), -9996},
-        {"no length", P().Length(0).Bytes(), -9996},        {"version", P().Byte(P::Version, 2).Bytes(), -9998},
-        {"data type", P().DataType(5).Bytes(), -9996},      {"no start byte", std::string(182, 'x'), -9996},
+        {"shorter length", P().Length(100).Bytes(), -9996},
+        {"longer length", P().Length(200).Bytes(), -9996, "UNITID -i 9\rUNITID -i 8\r\r"},
+        {"no length", P().Length(0).Bytes(), -9996},
+        {"version", P().Byte(P::Version, 2).Bytes(), -9998},
+        {"data type", P().DataType(5).Bytes(), -9996},
+        {"no start byte", std::string(182, 'x'), -9996},
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.name);
@@ -354,13 +362,20 @@ TEST_F(ControllerLink, TheLineAfterARefusedDownloadRuns)
         ASSERT_EQ(m_link->Read(2), kAcknowledge);
         const std::string reply = AskOverLink(refusal.packet);
         EXPECT_THAT(reply, testing::EndsWith(StringPrintf("ICDL -e %d\n", refusal.status)));
-        EXPECT_EQ(AskOverLink("UNITID -?\r"), "UNITID -i 25 --min 1 --max 32 -e 0\n");
+        EXPECT_EQ(AskOverLink(refusal.rest + "UNITID -?\r"), "UNITID -i 25 --min 1 --max 32 -e 0\n");
     }
 
     // A short length in the read of its line: the bytes up to a sound packet's end are still the download's.
     EXPECT_THAT(AskOverLink("ICDL 20\r" + P().Length(100).Bytes() + "UNITID -?\r"),
                 testing::EndsWith("ICDL -e -9996\n"));
     EXPECT_EQ(NextReply(), "UNITID -i 25 --min 1 --max 32 -e 0\n");
+
+    // Nor does a packet that comes with a download refused for its number, which gets no acknowledge.
+    const std::string withLine = P().Text(155, "\rUNITID -i 9\r").Bytes();
+    for (const auto& [line, status] : {std::pair("ICDL 65\r", -9994), std::pair("ICDL\r", -8999)}) {
+        EXPECT_EQ(AskOverLink(line + withLine + "UNITID -?\r"), StringPrintf("ICDL -e %d\n", status)) << line;
+        EXPECT_EQ(NextReply(), "UNITID -i 25 --min 1 --max 32 -e 0\n") << line;
+    }
 
     // The closing bytes are not examined, so these are stored. Whatever they are, the next line runs.
     for (const char* closing : {"\r\n", "\n\r", "AB"}) {
@@ -370,6 +385,64 @@ TEST_F(ControllerLink, TheLineAfterARefusedDownloadRuns)
         EXPECT_EQ(AskOverLink("UNITID -?\r"), "UNITID -i 25 --min 1 --max 32 -e 0\n") << closing;
     }
     EXPECT_THAT(Ok("ICLIST"), testing::AllOf(HasSubstr(" 21 "), testing::Not(HasSubstr(" 20 "))));
+}
+
+TEST_F(ControllerLink, TheRestOfAPacketThatStalledNeverRuns)
+{
+    SwitchOn();
+
+    // Bytes that the record does not use, which would be a line of their own. The collection gives up on the packet
+    // long before they come.
+    const std::string packet = ConfigPacket().Text(155, "\rUNITID -i 9\r").Bytes();
+    const std::string unitId = "UNITID -i 25 --min 1 --max 32 -e 0\n";
+    const auto refuseStalled = [&](const std::function<void()>& send) {
+        m_link->Send("ICDL 20\r");
+        ASSERT_EQ(m_link->Read(2), kAcknowledge);
+        send();
+        EXPECT_THAT(NextReply(), testing::EndsWith("ICDL -e -9996\n"));
+    };
+
+    SCOPED_TRACE("the rest at once, with a line behind it");
+    refuseStalled([&] { m_link->Send(packet.substr(0, 60)); });
+    EXPECT_EQ(AskOverLink(packet.substr(60) + "UNITID -?\r"), unitId);
+
+    SCOPED_TRACE("the rest in place of a check's answer");
+    refuseStalled([&] { m_link->Send(packet.substr(0, 60)); });
+    ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
+    EXPECT_EQ(AskOverLink(packet.substr(60) + "ACK\rUNITID -?\r"), unitId);
+
+    SCOPED_TRACE("a byte at a time");
+    refuseStalled([&] {
+        for (const char byte : packet) {
+            m_link->Send({&byte, 1});
+            SleepRealTime(15ms);
+        }
+    });
+    EXPECT_EQ(AskOverLink("UNITID -?\r"), unitId);
+
+    // A controller that abandons a packet answers the checks until the unit has given up on the rest.
+    SCOPED_TRACE("the rest never comes");
+    refuseStalled([&] { m_link->Send(packet.substr(0, 60)); });
+    const auto gaveUp = [&] { return Ok("LDMP -l 4").find("did not come") != std::string::npos; };
+    while (!gaveUp()) {
+        ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
+        m_link->Send("ACK\r");
+    }
+    EXPECT_EQ(AskOverLink("UNITID -?\r"), unitId);
+    EXPECT_THAT(Ok("ICLIST"), testing::Not(HasSubstr(" 20 ")));
+}
+
+TEST_F(ControllerLink, AnAutoAcquireRequestAfterAPromisedRestartChangesNothing)
+{
+    Ok("AUTOACQ -m 0");
+    SwitchOn();
+
+    // The unit waits for the check's answer while a console resets it.
+    ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
+    Connection console = Connect();
+    ASSERT_EQ(console.Ask("RESET -s"), "RESET -e 0\n");
+    m_link->Send("ACK AUTOACQ -m 1\r");
+    EXPECT_THAT(m_link->ReadToEnd(), testing::Not(HasSubstr("AUTOACQ -e 0")));
 }
 
 class ControllerLink301With3G : public ControllerLink {
@@ -389,6 +462,27 @@ TEST_F(Unit502, ConnectModeIsSetEvenWithoutAController)
 {
     EXPECT_EQ(Ask("CONMODE -m 1"), "CONMODE -e 0\n");
     EXPECT_EQ(Ask("ESTATUS -?"), "ESTATUS -m 2 -e 0\n");
+}
+
+TEST_F(Unit502, ALinkLostWhileTheUnitWaitsForItsRestartLeavesTheNetworkAlone)
+{
+    Ok("DHCP -m 1");
+    Listener controller(Port(3000));
+    Connection console = Connect();
+    console.Send("CONMODE -m 1\n");
+    std::optional<Connection> link = controller.Accept();
+    link->ReadUntil('\r');
+    link->Send("ACK\r");
+    ASSERT_EQ(console.ReadUntil('\x04'), "CONMODE -e 0\n");
+
+    // A link that is lost renews the lease first, which rewrites the network's file.
+    const size_t before = Bench("journal").size();
+    ASSERT_EQ(console.Ask("RESET -s"), "RESET -e 0\n");
+    link.reset();
+    WaitForReboot();
+    const std::vector<std::string> journal = Bench("journal");
+    EXPECT_THAT(std::vector(journal.begin() + static_cast<long>(before), journal.end()),
+                testing::Not(testing::Contains("killall udhcpc")));
 }
 
 } // namespace

@@ -240,13 +240,14 @@ TEST_F(InputDownload, AGoodPacketIsShownAndABadOneChangesNothing)
 
     ConnectController();
     EXPECT_EQ(Download(30, packet), 0);
-    EXPECT_EQ(Download(31, P().Length(0xFFFFFFFF)), -9996);
     EXPECT_EQ(Download(30, P().Float(P::Saturation, 1e20F)), -9994);
     for (const float aspect : {0.0F, 1e30F, 1e-30F}) {
         EXPECT_EQ(Download(31, P().Float(P::InputAspect, aspect)), -9994) << aspect;
         EXPECT_EQ(Download(31, P().Float(P::FormatAspect, aspect)), -9994) << aspect;
     }
     EXPECT_EQ(Download(32, P()), -9999);
+    // Last, since the bytes that would complete its length, up to 210, are still the download's.
+    EXPECT_EQ(Download(31, P().Length(0xFFFFFFFF)), -9996);
     EXPECT_EQ(Saved(), Words{30});
     EXPECT_EQ(FileText(ConfigFile(31)), untouched);
     ExpectReplies(*this, {{"ICDL", "ICDL -e -8999"}, {"ICDL 65", "ICDL -e -9994"}, {"ICDL 31", "ICDL -e -9998"}});
