@@ -263,6 +263,9 @@ TEST_F(Upgrade, ChecksAndInstallsFromTheServer)
         {"03.09.01", "FWCHECK -m 1 -a 3.9.1 -e 0\n"},
         {"03.07.99", "FWCHECK -m 0 -e 0\n"},
         {"03.08.00", "FWCHECK -m 0 -e 0\n"},
+        {"\x04"
+         "03.09\r\n.01\x04",
+         "FWCHECK -m 1 -a 3.9.0 -e 0\n"},
     };
     for (const auto& [version, reply] : offers) {
         Publish(version, "firmware.tgz");
