@@ -6,6 +6,7 @@
 #include "util/Options.h"
 #include "util/Paths.h"
 #include "util/Restart.h"
+#include "util/Text.h"
 
 #include <cctype>
 #include <climits>
@@ -102,6 +103,8 @@ int CmdMgr::ProcessSingleCmd(UserInterfaceTx* channel, std::string_view line)
 
 bool CmdMgr::ProcessCommandLine(std::vector<std::string> arguments, UserInterfaceTx* channel)
 {
+    // Every reply begins with the name, and an unknown one is what the peer sent.
+    arguments.front() = Printable(std::move(arguments.front()));
     for (char& c : arguments.front())
         c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
 

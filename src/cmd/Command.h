@@ -17,7 +17,7 @@ class UserInterfaceTx;
 /// with 0x04.
 class Command {
 public:
-    /// Argument 0 is the name in upper case, or the number as typed.
+    /// Argument 0 is the name in upper case, or the number as typed; its control bytes show as '?'.
     Command(int id, std::vector<std::string> arguments, UserInterfaceTx* channel);
 
     int GetCommand() const { return m_id; }

@@ -13,22 +13,9 @@
 #include "system/FWUpdate_util.h"
 #include "util/Paths.h"
 #include "util/Restart.h"
+#include "util/Text.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
-
-namespace {
-
-/// A stick can hold any name, and a line end or an end-of-reply byte in one would pass for the end of our reply.
-std::string WithoutControlCharacters(std::string name)
-{
-    std::ranges::replace_if(
-        name, [](unsigned char c) { return std::iscntrl(c) != 0; }, '?');
-    return name;
-}
-
-} // namespace
 
 int CmdsSystem::HandleSAVE(Command* cmd)
 {
@@ -102,13 +89,14 @@ int CmdsSystem::HandleFWUPDATE(Command* cmd)
 
 int CmdsSystem::HandleUSBUtil(Command* cmd)
 {
+    // The paths are the stick's own, to copy from: the replies show them printable.
     const std::vector<std::string> packages = GetSystemSettings()->GetAvailableUpgrades();
 
     // "--list" counts as -l too.
     if (cmd->OptionPresent('l')) {
         int number = 0;
         for (const std::string& path : packages)
-            cmd->SendListLine(++number, WithoutControlCharacters(path.substr(path.rfind('/') + 1)));
+            cmd->SendListLine(++number, Printable(path.substr(path.rfind('/') + 1)));
         return cmd->Reply(eSUCCESS);
     }
 
@@ -117,7 +105,7 @@ int CmdsSystem::HandleUSBUtil(Command* cmd)
         return cmd->Reply(eERR_FAILED);
 
     const std::string& path = packages[*number - 1];
-    cmd->SendString("upgrade in progress, firmware: " + WithoutControlCharacters(path) + '\n');
+    cmd->SendString("upgrade in progress, firmware: " + Printable(path) + '\n');
     cmd->Flush();
     return cmd->Reply(InstallFromPath(path));
 }

@@ -34,7 +34,8 @@ std::string CutToFit(std::string line)
 PRINTF_FORMAT(3, 0) void Print(const Printer& printer, unsigned mask, const char* format, va_list arguments)
 {
     const TimeOfDay now = GetTimeOfDay();
-    const std::string text = CutToFit(StringVPrintf(format, arguments));
+    // Here every line of the log passes, whatever text from outside it quotes: LDMP sends the rings as they are.
+    const std::string text = CutToFit(EscapeControlBytes(StringVPrintf(format, arguments)));
     GetLog()->AddToLog(printer.ring, mask,
                        CutToFit(StringPrintf("[%c:%02d:%02d:%02d.%03d]%s", printer.letter, now.hour, now.minute,
                                              now.second, now.millisecond, text.c_str())));

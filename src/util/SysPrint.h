@@ -1,7 +1,8 @@
 #pragma once
 
 // The log's printers, usable from any thread and under any lock. They stamp the line with the time of day, add no line
-// end, and echo the text on standard output.
+// end, and echo the text on standard output. A control byte inside the text, which a quoted peer's text may bring, is
+// kept as "\xNN": only the line breaks at its ends stay as they are.
 
 #include "common/Compiler.h"
 

@@ -28,6 +28,37 @@ std::string StringVPrintf(const char* format, va_list arguments)
     return text;
 }
 
+namespace {
+
+bool IsControlByte(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+} // namespace
+
+std::string Printable(std::string text)
+{
+    std::ranges::replace_if(text, IsControlByte, '?');
+    return text;
+}
+
+std::string EscapeControlBytes(std::string_view text)
+{
+    const size_t bodyStart = std::min(text.find_first_not_of("\r\n"), text.size());
+    const size_t bodyEnd = std::max(text.find_last_not_of("\r\n") + 1, bodyStart);
+
+    std::string escaped(text.substr(0, bodyStart));
+    for (const char c : text.substr(bodyStart, bodyEnd - bodyStart)) {
+        if (IsControlByte(c))
+            escaped += StringPrintf("\\x%02X", static_cast<unsigned char>(c));
+        else
+            escaped += c;
+    }
+    return escaped.append(text.substr(bodyEnd));
+}
+
 std::vector<std::string> Split(std::string_view text, char separator)
 {
     std::vector<std::string> pieces;

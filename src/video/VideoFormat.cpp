@@ -2,6 +2,7 @@
 
 #include "common/SysErrors.h"
 #include "util/SysPrint.h"
+#include "util/Text.h"
 #include "util/Truncate.h"
 #include "video/VideoFormatsMgr.h"
 #include "video/VideoMisc.h"
@@ -429,10 +430,12 @@ int VideoFormat::FormatSetVertPositionLines(int lines)
     return SetPosition(m_row, kVertical, lines);
 }
 
-int VideoFormat::FormatSetName(std::string_view name)
+int VideoFormat::FormatSetName(std::string_view text)
 {
-    if (const int status = ValidateName(name, "VideoFormat: %s len out of range(%d). Range[%d...%d]\r\n"))
+    if (const int status = ValidateName(text, "VideoFormat: %s len out of range(%d). Range[%d...%d]\r\n"))
         return status;
+    // A stored configuration's file may hold any name, and the replies quote it.
+    const std::string name = Printable(std::string(text));
     std::memmove(m_row.szName, name.data(), name.size());
     std::fill(m_row.szName + name.size(), std::end(m_row.szName), '\0');
     return eSUCCESS;

@@ -107,7 +107,7 @@ public:
 
     // A refused value is logged, changes nothing and gives its eERR_VIDFMT_ code. The front porch makes up for a change
     // of active, total or position; the clocks follow the totals, the rate and the scan type.
-    int FormatSetName(std::string_view name);
+    int FormatSetName(std::string_view name); ///< keeps a control byte as '?'
     int FormatSetHorSyncPixels(int pixels);
     int FormatSetHorActivePixels(int pixels);
     int FormatSetHorTotalPixels(int pixels);

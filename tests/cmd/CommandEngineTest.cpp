@@ -129,6 +129,9 @@ TEST_F(Engine, FramesEveryKindOfLine)
         {"../X --help\n", "../X -e -9999\n\4"},
         {"UNITID --list\n", "1:\"a\"\nUNITID -e 0\n\4"},
         {"37/X --list\n", "37/X -e -9999\n\4"},
+        {"X\4Y\r\n", "X?Y? -e -9000\n\4"},
+        {"37\4\n\r -i 1\n", "37??? #37[1] -e 0\n\4"},
+        {"330\4 --help\n", "File not found (/var/mxr/help/330?.help)\n330? -e -9999\n\4"},
     };
     for (const auto& [line, reply] : cases)
         EXPECT_EQ(Run(line), reply) << line;

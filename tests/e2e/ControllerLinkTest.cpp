@@ -7,6 +7,7 @@
 #include <functional>
 
 using testing::HasSubstr;
+using namespace std::string_literals;
 
 namespace {
 
@@ -180,7 +181,12 @@ TEST_F(ControllerLink, ALineCutAroundALinkCheckRunsOnceAndWhole)
         const std::string answer = StringPrintf("ACK %zu\r", cut);
         ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
         m_link->Send(answer + line.substr(0, cut));
-        ASSERT_TRUE(Eventually([&] { return Ok("LDMP -l 4").find("in: " + answer) != std::string::npos; }));
+        // The log keeps a CR inside its line as "\x0D".
+        const std::string logged = "in: " + answer.substr(0, answer.size() - 1);
+        ASSERT_TRUE(Eventually([&] {
+            const std::string log = Ok("LDMP -l 4");
+            return log.find(logged + '\r') != std::string::npos || log.find(logged + "\\x0D") != std::string::npos;
+        }));
         m_link->Send(line.substr(cut) + "UNITID -?\r");
         EXPECT_EQ(RepliesUpTo("UNITID -i"), expected) << cut;
     }
@@ -199,7 +205,7 @@ TEST_F(ControllerLink, ALineCutAroundALinkCheckRunsOnceAndWhole)
     // What names no command is part of the answer, and so is its end when that comes later.
     ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
     m_link->Send("ACK\rnoi");
-    ASSERT_TRUE(Eventually([&] { return Ok("LDMP -l 4").find("in: ACK\rnoi") != std::string::npos; }));
+    ASSERT_TRUE(Eventually([&] { return Ok("LDMP -l 4").find("in: ACK\\x0Dnoi") != std::string::npos; }));
     m_link->Send("se 1\rUNITID -?\r");
     EXPECT_EQ(RepliesUpTo("UNITID -i"), "UNITID -i 21 --min 1 --max 32 -e 0\n\x04");
 }
@@ -209,6 +215,24 @@ TEST_F(ControllerLink, ALineCutByTheAnnouncementsAnswerDoesNotRun)
     SwitchOn("ACK\rUNITID -i");
     m_link->Send(" 1\rUNITID -?\r");
     EXPECT_EQ(RepliesUpTo("UNITID -i"), "UNITID -i 25 --min 1 --max 32 -e 0\n\x04");
+}
+
+TEST_F(ControllerLink, APeersControlBytesReachNoReply)
+{
+    SwitchOn();
+    EXPECT_EQ(AskOverLink("X\x04Y\x1B\r"), "X?Y? -e -9000\n");
+
+    // The log quotes the line, and a console's dump of it is one reply.
+    Connection console = Connect();
+    for (const char* ring : {"4", "0"}) {
+        console.Send("LDMP -l "s + ring + '\n');
+        const std::string dump = console.ReadUntil('\x04');
+        EXPECT_THAT(dump, HasSubstr("]Received from Orvane: X\\x04Y\\x1B\r\r\n")) << ring;
+        EXPECT_THAT(dump, HasSubstr("]Orvane Command being processed: X\\x04Y\\x1B\n\r\n")) << ring;
+        EXPECT_THAT(dump, testing::EndsWith("\nLDMP -e 0\n")) << ring;
+    }
+    console.Send("TRNTIME -?\n");
+    EXPECT_THAT(console.ReadUntil('\x04'), testing::MatchesRegex("TRNTIME -s [0-9.]+ --min 0.00 --max 12.00 -e 0\n"));
 }
 
 TEST_F(ControllerLink, TheLinesOfAClosedConnectionDieWithIt)

@@ -151,6 +151,23 @@ TEST_F(SettingsFiles, DamageCostsOnlyTheValuesThatItTouches)
     EXPECT_EQ(FileText(kSystemFile) + FileText(kProgramFile), damaged);
 }
 
+TEST_F(SettingsFiles, ATextInAFileForgesNoReply)
+{
+    Bench("plug 3 rgb 800x600 @60");
+    PutOnAir(*this, 3);
+    Ok("ICSAV -i 3");
+    PowerCut();
+    SetElement(kXml + "input/InputSettings3.xml", "Name", "8\x04\r\n\x1B @60");
+    SetElement(kSystemFile, "ProgramInput", "x\x04\ny");
+    PowerOn();
+
+    EXPECT_THAT(Ok("ICLIST"), HasSubstr(" 3      Analog    8???? @60\n"));
+    Ok("ICREC -i 3 -f 3");
+    EXPECT_EQ(Field(Ok("IRES -i 3 -?"), "-f"), "8???? @60");
+    EXPECT_THAT(Ok("LDMP -l 2"), HasSubstr("ProgramInput \"x\\x04\\x0Ay\" is not valid"));
+    EXPECT_EQ(Ok("ISEL -?"), "ISEL -i1 -e 0\n");
+}
+
 TEST_F(SettingsFiles, TheUnitRunsWithoutAnyOfThemOrTheirFactoryCopies)
 {
     PowerCut();

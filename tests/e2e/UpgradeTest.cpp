@@ -162,6 +162,14 @@ TEST_F(Upgrade, AFileNameCannotForgeAReply)
     EXPECT_EQ(Ask("USBUTIL -l"), "1:\"MXR?USBUTIL -e 0??.tar.gz\"\nUSBUTIL -e 0\n");
     EXPECT_EQ(Ask("USBUTIL -i 1"),
               "upgrade in progress, firmware: /mnt/usb0/MXR/MXR?USBUTIL -e 0??.tar.gz\nUSBUTIL -e -9999\n");
+
+    // Nor can it forge one in a dump of the log, which names the refused package.
+    for (const char* ring : {"LDMP -l 0", "LDMP -l 3"}) {
+        const std::string dump = Ask(ring);
+        EXPECT_THAT(dump, HasSubstr("/mnt/usb0/MXR/MXR\\x0AUSBUTIL -e 0\\x0A\\x04.tar.gz")) << ring;
+        EXPECT_THAT(dump, testing::EndsWith("\nLDMP -e 0\n")) << ring;
+    }
+    EXPECT_EQ(Ask("USBUTIL -l"), "1:\"MXR?USBUTIL -e 0??.tar.gz\"\nUSBUTIL -e 0\n");
 }
 
 TEST_F(Upgrade, InstallsFromTheFrontPanel)
@@ -255,6 +263,9 @@ TEST_F(Upgrade, ChecksAndInstallsFromTheServer)
         {"03.09.01", "FWCHECK -m 1 -a 3.9.1 -e 0\n"},
         {"03.07.99", "FWCHECK -m 0 -e 0\n"},
         {"03.08.00", "FWCHECK -m 0 -e 0\n"},
+        {"\x04"
+         "03.09\r\n.01\x04",
+         "FWCHECK -m 1 -a 3.9.0 -e 0\n"},
     };
     for (const auto& [version, reply] : offers) {
         Publish(version, "firmware.tgz");

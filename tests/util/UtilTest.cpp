@@ -138,6 +138,25 @@ TEST_F(LogTest, ALongLineIsCutAndStillEnds)
     EXPECT_EQ(lines[0].size(), 254u);
 }
 
+TEST_F(LogTest, KeepsNoControlByteInsideALine)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"Received from Orvane: X\x04Y\r\r\n", "Received from Orvane: X\\x04Y\r\r\n"},
+        {"in: ACK\rnoi\r\n", "in: ACK\\x0Dnoi\r\n"},
+        {"\r\nError writing EDID6\r\n", "\r\nError writing EDID6\r\n"},
+        {"name MXR\nUSBUTIL -e 0\n\x04\x1B[2J\x7F\\x.tar.gz\n",
+         "name MXR\\x0AUSBUTIL -e 0\\x0A\\x04\\x1B[2J\\x7F\\x.tar.gz\n"},
+        {"Executing \t\x01", "Executing \\x09\\x01"},
+    };
+    for (const auto& [text, kept] : cases) {
+        OMsgPrintf(kLogGeneral, "%s", text.c_str());
+        const std::string dump = Run(eCMD_LDMP, "LDMP -l 4");
+        EXPECT_EQ(dump.find('\x04'), std::string::npos) << dump;
+        EXPECT_THAT(dump, HasSubstr("]" + kept)) << text;
+        Run(eCMD_LCLR, "LCLR -l 4");
+    }
+}
+
 TEST_F(LogTest, OnlyEnabledRingsGetAFile)
 {
     EXPECT_EQ(Run(eCMD_LFEN, "LFEN -l 5 -m 1"), "LFEN -e -8999\n");
