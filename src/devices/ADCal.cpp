@@ -91,16 +91,28 @@ int Print(const Kind& kind, const Values& values, Command* cmd)
     return eSUCCESS;
 }
 
+/// Made on first use, under the command lock, and kept.
+std::array<ADCal*, 2> g_calibrations{};
+
 } // namespace
 
 ADCal* GetADCal(ePath_tag path)
 {
-    if (path == ePath_tag::A) {
-        static auto* const pathA = new ADCal(ePath_tag::A);
-        return pathA;
+    const bool pathA = path == ePath_tag::A;
+    ADCal*& calibration = g_calibrations[pathA ? 0 : 1];
+    if (!calibration)
+        calibration = new ADCal(pathA ? ePath_tag::A : ePath_tag::B);
+    return calibration;
+}
+
+int GiveBackOwedCalibrations()
+{
+    FirstFailure result;
+    for (ADCal* calibration : g_calibrations) {
+        if (calibration)
+            result.Note(calibration->GiveBackOwedValues());
     }
-    static auto* const pathB = new ADCal(ePath_tag::B);
-    return pathB;
+    return result.Status();
 }
 
 ADCal* GetADCal(int device)
@@ -141,7 +153,13 @@ int ADCal::WriteToConverter(const Values& values)
         result.Note(m_adc.SetGain(static_cast<uint16_t>(values.gains[channel]), channel));
         result.Note(m_adc.SetOffset(static_cast<uint16_t>(values.offsets[channel]), channel));
     }
+    m_owed = result.Status() < 0 ? &values : nullptr;
     return result.Status();
+}
+
+int ADCal::GiveBackOwedValues()
+{
+    return m_owed ? WriteToConverter(*m_owed) : eSUCCESS;
 }
 
 int ADCal::LoadRGBCalibration()

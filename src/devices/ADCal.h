@@ -14,7 +14,9 @@ class Command;
 ///
 /// Calibrating needs the reference signal on input 1, routed through the path. It changes the values in memory and in
 /// the converter, but not the file. When it fails (eERR_FAILED) the channels that were done keep their new values, and
-/// the others their old ones.
+/// the others their old ones. Whatever its outcome, it gives back what it took for its work: the path's route and
+/// filter as they were, and in the converter the stored values of the kind calibrated. A converter that a bus fault
+/// kept from taking them owes them until `GiveBackOwedValues()` or the next load succeeds.
 class ADCal {
 public:
     // The video levels of the reference signals, in 10 bits.
@@ -29,6 +31,9 @@ public:
     // Write the values to the converter.
     int LoadRGBCalibration();
     int LoadYUVCalibration();
+
+    /// Writes the values that the converter owes again, if it owes any.
+    int GiveBackOwedValues();
 
     int RGBcalibrate(bool secondFilterPath);
 
@@ -64,10 +69,20 @@ public:
     };
 
 private:
+    /// What a calibration takes from its path for its work.
+    struct Loan {
+        bool taken = false;
+        eRoute_tag route = eRoute_tag::ADC;
+        bool secondFilterPath = false;
+    };
+
     void LoadRGBCalValuesFromFile();
     void LoadYUVCalValuesFromFile();
+    /// `values` is m_rgb or m_yuv.
     int WriteToConverter(const Values& values);
-    int PrepareConverter(bool secondFilterPath);
+    int TakePath(bool secondFilterPath, Loan& loan);
+    int GiveBack(const Loan& loan, const Values& values);
+    int Search(void (ADCal::*search)());
 
     // The searches (ADCalSearch.cpp). They throw when they fail.
     void RGBCalChannels();
@@ -82,6 +97,7 @@ private:
     Values m_rgb{};
     Values m_yuv{};
     std::array<int, 3> m_fullScaleGains{}; ///< from YUV step 2, for step 3
+    const Values* m_owed = nullptr;        ///< the set that the converter did not take
 };
 
 /// Any path but A gives that of path B.
@@ -89,3 +105,6 @@ ADCal* GetADCal(ePath_tag path);
 
 /// For the commands, which number the paths 1 and 2. Null for another number.
 ADCal* GetADCal(int device);
+
+/// `GiveBackOwedValues()` of the paths that have been calibrated or routed. Callers hold the command lock.
+int GiveBackOwedCalibrations();

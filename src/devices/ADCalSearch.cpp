@@ -273,22 +273,48 @@ void LogYUVResult(const Probe& probe, const char* what, int value)
 
 } // namespace
 
-int ADCal::PrepareConverter(bool secondFilterPath)
+/// The reference signal must reach the converter, through the filter asked for. A route that cannot be read could not
+/// be given back, so then nothing is taken.
+int ADCal::TakePath(bool secondFilterPath, Loan& loan)
 {
+    if (const int status = GetFPGA()->GetAnalogPath(m_path, &loan.route); status < 0)
+        return status;
+    loan.secondFilterPath = m_adc.GetFilterPath();
+    loan.taken = true;
+
     const int status = GetFPGA()->SetAnalogPath(m_path, eRoute_tag::ADC);
     return status < 0 ? status : m_adc.SelectFilterPath(secondFilterPath);
 }
 
-int ADCal::RGBcalibrate(bool secondFilterPath)
+/// A decoder's picture on the path comes back with its route; the converter takes the stored values, which are those
+/// that the search found where it got so far.
+int ADCal::GiveBack(const Loan& loan, const Values& values)
+{
+    if (!loan.taken)
+        return eSUCCESS;
+    FirstFailure result;
+    result.Note(GetFPGA()->SetAnalogPath(m_path, loan.route));
+    result.Note(m_adc.SelectFilterPath(loan.secondFilterPath));
+    result.Note(WriteToConverter(values));
+    return result.Status();
+}
+
+int ADCal::Search(void (ADCal::*search)())
 {
     try {
-        Require(PrepareConverter(secondFilterPath) >= 0);
-        RGBCalChannels();
+        (this->*search)();
         return eSUCCESS;
     } catch (const CalibrationFailed&) {
-        LoadRGBCalibration();
         return eERR_FAILED;
     }
+}
+
+int ADCal::RGBcalibrate(bool secondFilterPath)
+{
+    Loan loan;
+    const int status = TakePath(secondFilterPath, loan) < 0 ? eERR_FAILED : Search(&ADCal::RGBCalChannels);
+    const int givenBack = GiveBack(loan, m_rgb);
+    return status < 0 ? status : givenBack;
 }
 
 void ADCal::RGBCalChannels()
@@ -310,17 +336,13 @@ int ADCal::YUVcalibrate(int step, bool secondFilterPath)
 {
     constexpr std::array kSteps{&ADCal::YUVCalStepOne, &ADCal::YUVCalStepTwo, &ADCal::YUVCalStepThree};
 
-    const int prepared = PrepareConverter(secondFilterPath);
-    if (step < 1 || step > static_cast<int>(kSteps.size()))
-        return eERR_OUT_OF_RANGE;
-    try {
-        Require(prepared >= 0);
-        (this->*kSteps[step - 1])();
-        return eSUCCESS;
-    } catch (const CalibrationFailed&) {
-        LoadYUVCalibration();
-        return eERR_FAILED;
-    }
+    Loan loan;
+    const int taken = TakePath(secondFilterPath, loan);
+    int status = eERR_OUT_OF_RANGE;
+    if (step >= 1 && step <= static_cast<int>(kSteps.size()))
+        status = taken < 0 ? eERR_FAILED : Search(kSteps[step - 1]);
+    const int givenBack = GiveBack(loan, m_yuv);
+    return status < 0 ? status : givenBack;
 }
 
 void ADCal::YUVCalStepOne()

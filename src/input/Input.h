@@ -359,6 +359,7 @@ private:
     int RecallMatchedConfiguration(int config, eDest_tag dest);
     void InstallDetectedFormat(std::unique_ptr<VideoFormat> format, eDest_tag dest);
     int DetectAnalogFormat(std::unique_ptr<VideoFormat>& format, eDest_tag dest);
+    int RouteThroughDecoder(eInputTypes type, eDest_tag dest);
     bool HasDigitalSync() const;
     void SetTypeAfterFailedDetection(eDest_tag dest);
     static int SetupSDI();
