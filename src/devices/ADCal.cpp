@@ -153,13 +153,32 @@ int ADCal::WriteToConverter(const Values& values)
         result.Note(m_adc.SetGain(static_cast<uint16_t>(values.gains[channel]), channel));
         result.Note(m_adc.SetOffset(static_cast<uint16_t>(values.offsets[channel]), channel));
     }
-    m_owed = result.Status() < 0 ? &values : nullptr;
+    m_owed.reset();
+    if (result.Status() < 0)
+        m_owed = values;
+    return result.Status();
+}
+
+int ADCal::ReadConverter(Values& values)
+{
+    FirstFailure result;
+    for (int channel = 0; channel < AD9984Driver::kChannelCount; ++channel) {
+        uint16_t gain = 0;
+        uint16_t offset = 0;
+        result.Note(m_adc.ReadGain(channel, gain));
+        result.Note(m_adc.ReadOffset(channel, offset));
+        values.gains[channel] = gain;
+        values.offsets[channel] = offset;
+    }
     return result.Status();
 }
 
 int ADCal::GiveBackOwedValues()
 {
-    return m_owed ? WriteToConverter(*m_owed) : eSUCCESS;
+    if (!m_owed)
+        return eSUCCESS;
+    const Values owed = *m_owed;
+    return WriteToConverter(owed);
 }
 
 int ADCal::LoadRGBCalibration()

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class AD9984;
@@ -15,8 +16,9 @@ class Command;
 /// Calibrating needs the reference signal on input 1, routed through the path. It changes the values in memory and in
 /// the converter, but not the file. When it fails (eERR_FAILED) the channels that were done keep their new values, and
 /// the others their old ones. Whatever its outcome, it gives back what it took for its work: the path's route and
-/// filter as they were, and in the converter the stored values of the kind calibrated. A converter that a bus fault
-/// kept from taking them owes them until `GiveBackOwedValues()` or the next load succeeds.
+/// filter. A calibration that fails also gives the converter back the values that it held, but for those that the
+/// search found; one that succeeds leaves what it found there, and the next YUV step starts from it. A converter that
+/// a bus fault kept from taking its values back owes them until `GiveBackOwedValues()` or the next load succeeds.
 class ADCal {
 public:
     // The video levels of the reference signals, in 10 bits.
@@ -69,19 +71,21 @@ public:
     };
 
 private:
-    /// What a calibration takes from its path for its work.
+    /// What a calibration takes from its path for its work, as it was.
     struct Loan {
         bool taken = false;
         eRoute_tag route = eRoute_tag::ADC;
         bool secondFilterPath = false;
+        Values converter{};
+        Values stored{}; ///< of the kind calibrated
     };
 
     void LoadRGBCalValuesFromFile();
     void LoadYUVCalValuesFromFile();
-    /// `values` is m_rgb or m_yuv.
     int WriteToConverter(const Values& values);
-    int TakePath(bool secondFilterPath, Loan& loan);
-    int GiveBack(const Loan& loan, const Values& values);
+    int ReadConverter(Values& values);
+    int TakePath(bool secondFilterPath, const Values& stored, Loan& loan);
+    int GiveBack(const Loan& loan, int status, const Values& stored);
     int Search(void (ADCal::*search)());
 
     // The searches (ADCalSearch.cpp). They throw when they fail.
@@ -97,7 +101,7 @@ private:
     Values m_rgb{};
     Values m_yuv{};
     std::array<int, 3> m_fullScaleGains{}; ///< from YUV step 2, for step 3
-    const Values* m_owed = nullptr;        ///< the set that the converter did not take
+    std::optional<Values> m_owed;          ///< what the converter did not take
 };
 
 /// Any path but A gives that of path B.

@@ -273,29 +273,41 @@ void LogYUVResult(const Probe& probe, const char* what, int value)
 
 } // namespace
 
-/// The reference signal must reach the converter, through the filter asked for. A route that cannot be read could not
-/// be given back, so then nothing is taken.
-int ADCal::TakePath(bool secondFilterPath, Loan& loan)
+/// The reference signal must reach the converter, through the filter asked for. What cannot be read could not be given
+/// back, so then nothing is taken.
+int ADCal::TakePath(bool secondFilterPath, const Values& stored, Loan& loan)
 {
     if (const int status = GetFPGA()->GetAnalogPath(m_path, &loan.route); status < 0)
         return status;
+    if (const int status = ReadConverter(loan.converter); status < 0)
+        return status;
     loan.secondFilterPath = m_adc.GetFilterPath();
+    loan.stored = stored;
     loan.taken = true;
 
     const int status = GetFPGA()->SetAnalogPath(m_path, eRoute_tag::ADC);
     return status < 0 ? status : m_adc.SelectFilterPath(secondFilterPath);
 }
 
-/// A decoder's picture on the path comes back with its route; the converter takes the stored values, which are those
-/// that the search found where it got so far.
-int ADCal::GiveBack(const Loan& loan, const Values& values)
+/// A decoder's picture on the path comes back with its route. A failed search leaves in the converter what it found,
+/// and the values that the converter held in place of the rest.
+int ADCal::GiveBack(const Loan& loan, int status, const Values& stored)
 {
     if (!loan.taken)
         return eSUCCESS;
     FirstFailure result;
     result.Note(GetFPGA()->SetAnalogPath(m_path, loan.route));
     result.Note(m_adc.SelectFilterPath(loan.secondFilterPath));
-    result.Note(WriteToConverter(values));
+    if (status < 0) {
+        Values kept = loan.converter;
+        for (size_t channel = 0; channel < kept.offsets.size(); ++channel) {
+            if (stored.offsets[channel] != loan.stored.offsets[channel])
+                kept.offsets[channel] = stored.offsets[channel];
+            if (stored.gains[channel] != loan.stored.gains[channel])
+                kept.gains[channel] = stored.gains[channel];
+        }
+        result.Note(WriteToConverter(kept));
+    }
     return result.Status();
 }
 
@@ -312,8 +324,8 @@ int ADCal::Search(void (ADCal::*search)())
 int ADCal::RGBcalibrate(bool secondFilterPath)
 {
     Loan loan;
-    const int status = TakePath(secondFilterPath, loan) < 0 ? eERR_FAILED : Search(&ADCal::RGBCalChannels);
-    const int givenBack = GiveBack(loan, m_rgb);
+    const int status = TakePath(secondFilterPath, m_rgb, loan) < 0 ? eERR_FAILED : Search(&ADCal::RGBCalChannels);
+    const int givenBack = GiveBack(loan, status, m_rgb);
     return status < 0 ? status : givenBack;
 }
 
@@ -337,11 +349,11 @@ int ADCal::YUVcalibrate(int step, bool secondFilterPath)
     constexpr std::array kSteps{&ADCal::YUVCalStepOne, &ADCal::YUVCalStepTwo, &ADCal::YUVCalStepThree};
 
     Loan loan;
-    const int taken = TakePath(secondFilterPath, loan);
+    const int taken = TakePath(secondFilterPath, m_yuv, loan);
     int status = eERR_OUT_OF_RANGE;
     if (step >= 1 && step <= static_cast<int>(kSteps.size()))
         status = taken < 0 ? eERR_FAILED : Search(kSteps[step - 1]);
-    const int givenBack = GiveBack(loan, m_yuv);
+    const int givenBack = GiveBack(loan, status, m_yuv);
     return status < 0 ? status : givenBack;
 }
 

@@ -274,11 +274,14 @@ TEST_F(VideoChips, ACalibrationGivesADecoderInputItsPathBack)
         ASSERT_TRUE(Eventually([&] { return Picture(*this, each.side) == "input 1"; }));
         const bool pathA = Field(Ok(program ? "PROGRAM -?" : "PREVIEW -?"), "-a") == "a";
         const int routes = ReadRegister(*this, 0x192);
+        const std::string converter = StringPrintf("IR -a %X -r 5 -c C", pathA ? 0x98 : 0x9A);
+        const std::string levels = Ok(converter);
 
         Ok(std::string("CALMODE -m ") + each.calibrationMode);
         EXPECT_EQ(Status(StringPrintf("%s -d %d -c%s", each.calibration, pathA ? 1 : 2, each.step)), eERR_FAILED);
         EXPECT_EQ(ReadRegister(*this, 0x192), routes);
         EXPECT_EQ(Picture(*this, each.side), "input 1");
+        EXPECT_EQ(Ok(converter), levels);
         Ok("CALMODE -m 0");
     }
 }
