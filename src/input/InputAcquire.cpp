@@ -166,10 +166,8 @@ int Input::DetectAnalogFormat(std::unique_ptr<VideoFormat>& format, eDest_tag de
 /// the picture: a calibration, for one, borrows the path. The destination is routed for the decoder's signal again.
 int Input::RouteThroughDecoder(eInputTypes type, eDest_tag dest)
 {
-    if (type != GetDestType(dest)) {
-        DebugPrintf("Input(%d) SetType(%s) Dest(%d)\n", m_InputNum, TypeString(type).c_str(), ToInt(dest));
-        Store(&tag_sInputSettings::Type, type, dest);
-    }
+    if (type != GetDestType(dest))
+        StoreType(type, dest);
     if (DerivedInputVideoType(dest) != m_InputVideoType) {
         if (const int status = CreateInputVideo(dest); status < 0)
             return status;
