@@ -91,16 +91,28 @@ int Print(const Kind& kind, const Values& values, Command* cmd)
     return eSUCCESS;
 }
 
+/// Made on first use, under the command lock, and kept.
+std::array<ADCal*, 2> g_calibrations{};
+
 } // namespace
 
 ADCal* GetADCal(ePath_tag path)
 {
-    if (path == ePath_tag::A) {
-        static auto* const pathA = new ADCal(ePath_tag::A);
-        return pathA;
+    const bool pathA = path == ePath_tag::A;
+    ADCal*& calibration = g_calibrations[pathA ? 0 : 1];
+    if (!calibration)
+        calibration = new ADCal(pathA ? ePath_tag::A : ePath_tag::B);
+    return calibration;
+}
+
+int GiveBackOwedCalibrations()
+{
+    FirstFailure result;
+    for (ADCal* calibration : g_calibrations) {
+        if (calibration)
+            result.Note(calibration->GiveBackOwedValues());
     }
-    static auto* const pathB = new ADCal(ePath_tag::B);
-    return pathB;
+    return result.Status();
 }
 
 ADCal* GetADCal(int device)
@@ -141,7 +153,32 @@ int ADCal::WriteToConverter(const Values& values)
         result.Note(m_adc.SetGain(static_cast<uint16_t>(values.gains[channel]), channel));
         result.Note(m_adc.SetOffset(static_cast<uint16_t>(values.offsets[channel]), channel));
     }
+    m_owed.reset();
+    if (result.Status() < 0)
+        m_owed = values;
     return result.Status();
+}
+
+int ADCal::ReadConverter(Values& values)
+{
+    FirstFailure result;
+    for (int channel = 0; channel < AD9984Driver::kChannelCount; ++channel) {
+        uint16_t gain = 0;
+        uint16_t offset = 0;
+        result.Note(m_adc.ReadGain(channel, gain));
+        result.Note(m_adc.ReadOffset(channel, offset));
+        values.gains[channel] = gain;
+        values.offsets[channel] = offset;
+    }
+    return result.Status();
+}
+
+int ADCal::GiveBackOwedValues()
+{
+    if (!m_owed)
+        return eSUCCESS;
+    const Values owed = *m_owed;
+    return WriteToConverter(owed);
 }
 
 int ADCal::LoadRGBCalibration()

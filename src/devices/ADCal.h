@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class AD9984;
@@ -14,7 +15,10 @@ class Command;
 ///
 /// Calibrating needs the reference signal on input 1, routed through the path. It changes the values in memory and in
 /// the converter, but not the file. When it fails (eERR_FAILED) the channels that were done keep their new values, and
-/// the others their old ones.
+/// the others their old ones. Whatever its outcome, it gives back what it took for its work: the path's route and
+/// filter. A calibration that fails also gives the converter back the values that it held, but for those that the
+/// search found; one that succeeds leaves what it found there, and the next YUV step starts from it. A converter that
+/// a bus fault kept from taking its values back owes them until `GiveBackOwedValues()` or the next load succeeds.
 class ADCal {
 public:
     // The video levels of the reference signals, in 10 bits.
@@ -29,6 +33,9 @@ public:
     // Write the values to the converter.
     int LoadRGBCalibration();
     int LoadYUVCalibration();
+
+    /// Writes the values that the converter owes again, if it owes any.
+    int GiveBackOwedValues();
 
     int RGBcalibrate(bool secondFilterPath);
 
@@ -64,10 +71,22 @@ public:
     };
 
 private:
+    /// What a calibration takes from its path for its work, as it was.
+    struct Loan {
+        bool taken = false;
+        eRoute_tag route = eRoute_tag::ADC;
+        bool secondFilterPath = false;
+        Values converter{};
+        Values stored{}; ///< of the kind calibrated
+    };
+
     void LoadRGBCalValuesFromFile();
     void LoadYUVCalValuesFromFile();
     int WriteToConverter(const Values& values);
-    int PrepareConverter(bool secondFilterPath);
+    int ReadConverter(Values& values);
+    int TakePath(bool secondFilterPath, const Values& stored, Loan& loan);
+    int GiveBack(const Loan& loan, int status, const Values& stored);
+    int Search(void (ADCal::*search)());
 
     // The searches (ADCalSearch.cpp). They throw when they fail.
     void RGBCalChannels();
@@ -82,6 +101,7 @@ private:
     Values m_rgb{};
     Values m_yuv{};
     std::array<int, 3> m_fullScaleGains{}; ///< from YUV step 2, for step 3
+    std::optional<Values> m_owed;          ///< what the converter did not take
 };
 
 /// Any path but A gives that of path B.
@@ -89,3 +109,6 @@ ADCal* GetADCal(ePath_tag path);
 
 /// For the commands, which number the paths 1 and 2. Null for another number.
 ADCal* GetADCal(int device);
+
+/// `GiveBackOwedValues()` of the paths that have been calibrated or routed. Callers hold the command lock.
+int GiveBackOwedCalibrations();

@@ -273,22 +273,63 @@ void LogYUVResult(const Probe& probe, const char* what, int value)
 
 } // namespace
 
-int ADCal::PrepareConverter(bool secondFilterPath)
+/// The reference signal must reach the converter, through the filter asked for. What cannot be read could not be given
+/// back, so then nothing is taken. Values that the converter owes are what it holds, and this calibration gives them.
+int ADCal::TakePath(bool secondFilterPath, const Values& stored, Loan& loan)
 {
+    if (const int status = GetFPGA()->GetAnalogPath(m_path, &loan.route); status < 0)
+        return status;
+    if (m_owed)
+        loan.converter = *m_owed;
+    else if (const int status = ReadConverter(loan.converter); status < 0)
+        return status;
+    m_owed.reset();
+    loan.secondFilterPath = m_adc.GetFilterPath();
+    loan.stored = stored;
+    loan.taken = true;
+
     const int status = GetFPGA()->SetAnalogPath(m_path, eRoute_tag::ADC);
     return status < 0 ? status : m_adc.SelectFilterPath(secondFilterPath);
 }
 
-int ADCal::RGBcalibrate(bool secondFilterPath)
+/// A decoder's picture on the path comes back with its route. A failed search leaves in the converter what it found,
+/// and the values that the converter held in place of the rest.
+int ADCal::GiveBack(const Loan& loan, int status, const Values& stored)
+{
+    if (!loan.taken)
+        return eSUCCESS;
+    FirstFailure result;
+    result.Note(GetFPGA()->SetAnalogPath(m_path, loan.route));
+    result.Note(m_adc.SelectFilterPath(loan.secondFilterPath));
+    if (status < 0) {
+        Values kept = loan.converter;
+        for (size_t channel = 0; channel < kept.offsets.size(); ++channel) {
+            if (stored.offsets[channel] != loan.stored.offsets[channel])
+                kept.offsets[channel] = stored.offsets[channel];
+            if (stored.gains[channel] != loan.stored.gains[channel])
+                kept.gains[channel] = stored.gains[channel];
+        }
+        result.Note(WriteToConverter(kept));
+    }
+    return result.Status();
+}
+
+int ADCal::Search(void (ADCal::*search)())
 {
     try {
-        Require(PrepareConverter(secondFilterPath) >= 0);
-        RGBCalChannels();
+        (this->*search)();
         return eSUCCESS;
     } catch (const CalibrationFailed&) {
-        LoadRGBCalibration();
         return eERR_FAILED;
     }
+}
+
+int ADCal::RGBcalibrate(bool secondFilterPath)
+{
+    Loan loan;
+    const int status = TakePath(secondFilterPath, m_rgb, loan) < 0 ? eERR_FAILED : Search(&ADCal::RGBCalChannels);
+    const int givenBack = GiveBack(loan, status, m_rgb);
+    return status < 0 ? status : givenBack;
 }
 
 void ADCal::RGBCalChannels()
@@ -310,17 +351,13 @@ int ADCal::YUVcalibrate(int step, bool secondFilterPath)
 {
     constexpr std::array kSteps{&ADCal::YUVCalStepOne, &ADCal::YUVCalStepTwo, &ADCal::YUVCalStepThree};
 
-    const int prepared = PrepareConverter(secondFilterPath);
-    if (step < 1 || step > static_cast<int>(kSteps.size()))
-        return eERR_OUT_OF_RANGE;
-    try {
-        Require(prepared >= 0);
-        (this->*kSteps[step - 1])();
-        return eSUCCESS;
-    } catch (const CalibrationFailed&) {
-        LoadYUVCalibration();
-        return eERR_FAILED;
-    }
+    Loan loan;
+    const int taken = TakePath(secondFilterPath, m_yuv, loan);
+    int status = eERR_OUT_OF_RANGE;
+    if (step >= 1 && step <= static_cast<int>(kSteps.size()))
+        status = taken < 0 ? eERR_FAILED : Search(kSteps[step - 1]);
+    const int givenBack = GiveBack(loan, status, m_yuv);
+    return status < 0 ? status : givenBack;
 }
 
 void ADCal::YUVCalStepOne()

@@ -209,10 +209,15 @@ int Input::UpdateInputVideoType(eDest_tag dest)
 
 int Input::SetType(eInputTypes type, eDest_tag dest)
 {
-    DebugPrintf("Input(%d) SetType(%s) Dest(%d)\n", m_InputNum, TypeString(type).c_str(), ToInt(dest));
-    Store(&tag_sInputSettings::Type, type, dest);
+    StoreType(type, dest);
     UpdateInputVideoType(dest);
     return eSUCCESS;
+}
+
+void Input::StoreType(eInputTypes type, eDest_tag dest)
+{
+    DebugPrintf("Input(%d) SetType(%s) Dest(%d)\n", m_InputNum, TypeString(type).c_str(), ToInt(dest));
+    Store(&tag_sInputSettings::Type, type, dest);
 }
 
 int Input::RoutePended()

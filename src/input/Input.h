@@ -322,6 +322,8 @@ private:
 
     void SetDestSettings(const tag_sInputSettings& settings, eDest_tag dest);
     eInputTypes GetDestType(eDest_tag dest) const { return GetDestSettings(dest).Type; }
+    /// SetType() without the route that may follow.
+    void StoreType(eInputTypes type, eDest_tag dest);
 
     /// Changes one stored or live value, and nothing else.
     template <typename T>
@@ -359,6 +361,7 @@ private:
     int RecallMatchedConfiguration(int config, eDest_tag dest);
     void InstallDetectedFormat(std::unique_ptr<VideoFormat> format, eDest_tag dest);
     int DetectAnalogFormat(std::unique_ptr<VideoFormat>& format, eDest_tag dest);
+    int RouteThroughDecoder(eInputTypes type, eDest_tag dest);
     bool HasDigitalSync() const;
     void SetTypeAfterFailedDetection(eDest_tag dest);
     static int SetupSDI();

@@ -155,11 +155,24 @@ int Input::DetectAnalogFormat(std::unique_ptr<VideoFormat>& format, eDest_tag de
     eInputTypes type{};
     if (DetermineDecoderType(&type, dest) < 0)
         return eERR_FAILED;
-    if (type != GetDestType(dest))
-        SetType(type, dest);
+    if (const int status = RouteThroughDecoder(type, dest); status < 0)
+        return status;
     int status = eSUCCESS;
     format = std::make_unique<VideoFormat>(name, &status);
     return status < 0 ? eERR_FAILED : eSUCCESS;
+}
+
+/// The decoder tells its standard whatever the path carries, so its answer does not show that the destination gets
+/// the picture: a calibration, for one, borrows the path. The destination is routed for the decoder's signal again.
+int Input::RouteThroughDecoder(eInputTypes type, eDest_tag dest)
+{
+    if (type != GetDestType(dest))
+        StoreType(type, dest);
+    if (DerivedInputVideoType(dest) != m_InputVideoType) {
+        if (const int status = CreateInputVideo(dest); status < 0)
+            return status;
+    }
+    return m_pInputVideo->Route(dest, true);
 }
 
 bool Input::HasDigitalSync() const

@@ -3,6 +3,7 @@
 #include "input/InputManager.h"
 
 #include "board/FPGA.h"
+#include "devices/ADCal.h"
 #include "devices/GF9450.h"
 #include "input/Input.h"
 #include "inputvideo/InputSettingsIF.h"
@@ -99,6 +100,7 @@ int InputManager::GiveBackOwedStates()
 
     FirstFailure result;
     result.Note(GetFPGA()->RepeatFailedFades());
+    result.Note(GiveBackOwedCalibrations());
     if (m_owedMezzLayer)
         m_owedMezzLayer = result.Note(TransitionUp(kMezzVXP, 0)) < 0;
     if (std::exchange(m_owedMezzBlack, false)) {

@@ -329,12 +329,14 @@ TEST_F(Calibration, RGBFindsTheConvertersTrueValues)
 
 TEST_F(Calibration, WithoutASignalOrABusNothingChanges)
 {
+    // The converter keeps what it held, the values of the other kind too.
     ADCal calibration(ePath_tag::B);
+    calibration.LoadRGBCalibration();
     EXPECT_EQ(calibration.RGBcalibrate(false), eERR_FAILED);
     EXPECT_EQ(InConverter(), kRGBDefaults);
     for (const int step : {1, 2, 3})
         EXPECT_EQ(calibration.YUVcalibrate(step, false), eERR_FAILED) << step;
-    EXPECT_EQ(InConverter(), "256\n256\n256\n256\n256\n256\n");
+    EXPECT_EQ(InConverter(), kRGBDefaults);
     EXPECT_EQ(calibration.YUVcalibrate(4, false), eERR_OUT_OF_RANGE);
 
     Bench("plug 1 rgb 1024x768 @60");

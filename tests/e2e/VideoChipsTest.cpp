@@ -2,6 +2,7 @@
 
 #include "common/SysErrors.h"
 #include "support/Transcript.h"
+#include "util/Text.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -246,6 +247,62 @@ TEST_F(VideoChips, AComponentCalibrationReachesTheConverterAfterARestart)
     // The upper bits of path B's first offset.
     PowerCycle();
     EXPECT_THAT(Ok("IR -a 9A -r B -c 1"), HasSubstr("0x43"));
+}
+
+TEST_F(VideoChips, ACalibrationGivesADecoderInputItsPathBack)
+{
+    // The path carries no picture through the converter, so each of these fails; it is shown again all the same.
+    const struct {
+        const char* source;
+        const char* side;
+        const char* calibration;
+        const char* step;
+        const char* calibrationMode;
+    } cases[] = {
+        {"cvbs PAL (576i)", "program", "RGBCAL", "", "0"},
+        {"yc NTSC (480i)", "preview", "YUVCAL", " 1", "1"},
+        {"ypbpr NTSC (480i)", "program", "YUVCAL", " 1", "1"},
+        {"cvbs NTSC (480i)", "preview", "RGBCAL", "", "1"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.source) + " on " + each.side + ", " + each.calibration);
+        Bench(std::string("plug 1 ") + each.source);
+        Ok("PREVIEW -i 1");
+        const bool program = std::string_view(each.side) == "program";
+        if (program)
+            Ok("TAKE");
+        ASSERT_TRUE(Eventually([&] { return Picture(*this, each.side) == "input 1"; }));
+        const bool pathA = Field(Ok(program ? "PROGRAM -?" : "PREVIEW -?"), "-a") == "a";
+        const int routes = ReadRegister(*this, 0x192);
+        const std::string converter = StringPrintf("IR -a %X -r 5 -c C", pathA ? 0x98 : 0x9A);
+        const std::string levels = Ok(converter);
+
+        Ok(std::string("CALMODE -m ") + each.calibrationMode);
+        EXPECT_EQ(Status(StringPrintf("%s -d %d -c%s", each.calibration, pathA ? 1 : 2, each.step)), eERR_FAILED);
+        EXPECT_EQ(ReadRegister(*this, 0x192), routes);
+        EXPECT_EQ(Picture(*this, each.side), "input 1");
+        EXPECT_EQ(Ok(converter), levels);
+        Ok("CALMODE -m 0");
+    }
+}
+
+TEST(Calibration, AConverterThatABusFaultInterruptsGetsItsValuesBackAfterIt)
+{
+    Unit unit({.speed = 1, .bench = {"plug 1 rgb 1024x768 @60"}});
+    unit.PowerOn();
+    // A new unit has input 1 on program through path B.
+    const std::string levels = unit.Ok("IR -a 9A -r 5 -c C");
+
+    Connection console = unit.Connect();
+    const size_t printed = unit.Output().size();
+    console.Send("RGBCAL -d 2 -c\n");
+    ASSERT_TRUE(Eventually([&] { return unit.Output().find("Rough A/D Gain", printed) != std::string::npos; }, 20s));
+    unit.Bench("fault i2c on");
+    EXPECT_EQ(StatusOf(console.ReadUntil('\x04')), eERR_FAILED);
+
+    unit.Bench("fault i2c off");
+    EXPECT_TRUE(Eventually([&] { return unit.Ask("IR -a 9A -r 5 -c C") == levels; }, 10s));
+    EXPECT_EQ(Picture(unit), "input 1");
 }
 
 } // namespace

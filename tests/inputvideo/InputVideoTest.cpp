@@ -2,10 +2,13 @@
 
 #include "inputvideo/InputVideoFactory.h"
 
+#include "board/FPGA.h"
+#include "devices/ADCal.h"
 #include "input/Input.h"
 #include "input/InputManager.h"
 #include "input/InputMonitor.h"
 #include "inputvideo/InputSettingsIF.h"
+#include "inputvideo/ResourceManager.h"
 #include "output/OutputManager.h"
 #include "settings/SystemSetting.h"
 #include "support/BoardTest.h"
@@ -272,4 +275,35 @@ TEST_F(Video, TheMonitorAcquiresNothingOnceARestartIsPromised)
     monitor.ActivePass();
     EXPECT_THAT(testing::internal::GetCapturedStdout(), Not(HasSubstr("Acquire preview input(2)")));
     EXPECT_EQ(Bench("output preview").front(), "input 2");
+}
+
+TEST_F(Video, ADecoderInputIsAcquiredOnlyOnceItsRouteIsBack)
+{
+    // With no configuration saved, an acquisition asks the decoder only.
+    GetSystemSettings()->SetAutoSaveMode(false);
+    Show(3, "cvbs PAL (576i)");
+    InputMonitor monitor(*GetInputManager());
+    const auto attempts = [&](int passes) {
+        std::string marks;
+        while (passes-- > 0) {
+            testing::internal::CaptureStdout();
+            monitor.ActivePass();
+            const bool tried =
+                testing::internal::GetCapturedStdout().find("Acquire preview input(3)") != std::string::npos;
+            marks += tried ? 'x' : '.';
+        }
+        return marks;
+    };
+    const ePath_tag path = GetResourceManager()->GetPath(3, kDest);
+
+    // What a calibration that could not give the path back would leave.
+    GetFPGA()->SetAnalogPath(path, eRoute_tag::ADC);
+    // The decoder notices the loss within a pass.
+    EXPECT_THAT(attempts(4), testing::MatchesRegex("\\.?x\\.+"));
+    EXPECT_EQ(Bench("output preview").front(), "input 3");
+
+    EXPECT_EQ(GetADCal(path)->RGBcalibrate(false), eERR_FAILED);
+    EXPECT_EQ(GetADCal(path)->YUVcalibrate(1, false), eERR_FAILED);
+    EXPECT_EQ(Bench("output preview").front(), "input 3");
+    EXPECT_EQ(attempts(2), "..");
 }
