@@ -162,7 +162,7 @@ TEST_P(SwitcherModel, TheMonitorFollowsTheSourceOnAir)
     PutOnAir(*this, 5);
     Bench("plug 5 dvi 1920x1080p @50");
     EXPECT_TRUE(Eventually([&] { return ProgramFormat(5) == "[1920x1080p @50.00]"; })) << ProgramFormat(5);
-    EXPECT_EQ(Program(), "input 5");
+    EXPECT_TRUE(ProgramComesToShow("input 5")) << Program();
 
     Bench("unplug 5");
     EXPECT_EQ(Ask("ISTAT -i 5 -p 1 -?"), "ISTAT -t \"\" -f \"Invalid Signal\" -e 0\n");
