@@ -117,9 +117,9 @@ public:
     // Image states of destinations A and B (InputManagerImage.cpp)
 
     /// Freezing takes the place of a flat frame. Unfreezing shows the flat frame again if the source has no usable
-    /// signal then (a source that the monitor does not follow, only if it was flat before), and sets the preview output
-    /// from the destination that it repeats (the preview's, or the program's when it shows the program output) as that
-    /// is now.
+    /// signal then (a source that the monitor does not follow, only if it was flat before). Either sets the preview
+    /// output from the destination that it repeats (the preview's, or the program's when it shows the program output)
+    /// as that is now.
     int SetFreezeMode(bool on, eDest_tag dest);
     /// What the destination holds, and so shows.
     bool GetFreezeMode(eDest_tag dest) const;
@@ -193,6 +193,7 @@ private:
 
     // InputManagerImage.cpp
     void DecideFlatFrameAgain(eDest_tag dest);
+    int SetMezzFromProgram(eDest_tag dest);
     int SetMezzFromUnfrozen(eDest_tag dest);
 
     // InputManagerMezzanine.cpp

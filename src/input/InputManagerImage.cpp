@@ -47,26 +47,35 @@ int InputManager::SetFreezeMode(bool on, eDest_tag dest)
     if (!on && !GetFreezeMode(dest))
         DecideFlatFrameAgain(dest);
 
-    if (on) {
-        if (MezzMirrorsFreezeOf(dest))
-            result.Note(GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, state));
-    } else {
+    if (on && MezzMirrorsFreezeOf(dest))
+        result.Note(GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, state));
+    else if (on)
+        result.Note(SetMezzFromProgram(dest));
+    else
         result.Note(SetMezzFromUnfrozen(dest));
-    }
     // A change that does not take leaves owed the same change that was owed before: it is still what was asked for.
     if (result.Status() < 0 && owed == on)
         m_owedFreeze[ToInt(dest)] = owed;
     return result.Status();
 }
 
-/// The preview output that repeats the destination is set from it as it is now. One that repeats the preview held
-/// the freeze in matrix mode, and may have kept a flat frame under it in the others; one that repeats the program
-/// output may have stayed dark since the program's flat frame, which the freeze took the place of.
-int InputManager::SetMezzFromUnfrozen(eDest_tag dest)
+/// A preview output that repeats the program output may have stayed dark since the program's flat frame, which a
+/// freeze takes the place of and an unfreeze may bring back: it is set from the program as that is now.
+int InputManager::SetMezzFromProgram(eDest_tag dest)
 {
     const ResourceManager* resources = GetResourceManager();
     if (MezzShows(ePreviewSource::Program) && dest == resources->GetProgramVXPPort())
         return UpdateBlackModeForMezzShowingProgram(resources->GetBlackMode());
+    return eSUCCESS;
+}
+
+/// The preview output that repeats the destination is set from it as it is now. One that repeats the preview held
+/// the freeze in matrix mode, and may have kept a flat frame under it in the others.
+int InputManager::SetMezzFromUnfrozen(eDest_tag dest)
+{
+    const ResourceManager* resources = GetResourceManager();
+    if (MezzShows(ePreviewSource::Program))
+        return SetMezzFromProgram(dest);
     if (MezzShows(ePreviewSource::Preview) && dest == resources->GetPreviewVXPPort() && !MezzBlacked())
         return GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, MezzImageState());
     return eSUCCESS;

@@ -394,7 +394,7 @@ TEST_F(Switcher, ThePreviewOutputComesBackWithTheProgramThatItRepeats)
     EXPECT_TRUE(Eventually([&] { return Preview() == "input 3"; }));
 }
 
-TEST_F(Switcher, ThePreviewOutputShowsTheProgramAsItIsAtTheEndOfItsFreeze)
+TEST_F(Switcher, ThePreviewOutputShowsTheProgramAsItIsThroughItsFreeze)
 {
     Ok("TRNTIME -s 0");
     for (const std::string input : {"3", "6"}) {
@@ -417,8 +417,11 @@ TEST_F(Switcher, ThePreviewOutputShowsTheProgramAsItIsAtTheEndOfItsFreeze)
         Ok("OSRC -s 1");
         ASSERT_EQ(Preview(), "background") << road.front();
 
+        // The frozen frame takes the place of the flat one, on the program output and so on the preview output.
         run(road.front());
         ASSERT_EQ(Field(Ok("FREEZE -?"), "-m"), "1") << road.front();
+        EXPECT_NE(Program(), "background") << road.front();
+        EXPECT_TRUE(Eventually([&] { return Preview() == Program(); }, 1s)) << road.front() << ": " << Preview();
         Bench("plug 6 dvi 1920x1080p @60");
         ASSERT_TRUE(Eventually([&] { return ProgramFormat(6) == "[1920x1080p @60.00]"; })) << ProgramFormat(6);
         run(road.back());
