@@ -126,9 +126,23 @@ public:
     /// state that does not hold is owed until the monitor's next pass or another freeze change sets it.
     int RestoreFreezeMode(bool on, eDest_tag dest);
 
-    /// Starts the fades and sets the freeze states that commands could not give back. For the input monitor, which
-    /// holds the command lock.
+    /// Starts the fades, sets the freeze states and sets up the destinations and layers that commands could not give
+    /// back or finish. For the input monitor, which holds the command lock.
     int GiveBackOwedStates();
+
+    /// Notes the status of a step that sets a destination up (its route, its scaling, its window, its preview board).
+    /// One that the hardware did not take leaves the destination's whole set-up owed: the monitor sets it up again from
+    /// the records, as the records are then.
+    int NoteSetup(eDest_tag dest, int status);
+    bool IsSetupOwed(eDest_tag dest) const { return IsMainDest(dest) && m_owedSetup[ToInt(dest)]; }
+
+    /// Notes the status of a step that raises or lowers the layers of the display mode. One that failed leaves them
+    /// owed: the monitor shows them again as the records have them.
+    int NoteLayers(int status);
+
+    /// The layers of the display mode as the records have them: in full-screen and matrix mode the program's picture
+    /// in place of the preview's, in PIP mode each window up or down as it is switched.
+    int ShowLayers();
 
     /// Shows the background in place of an input without a usable signal. A frozen destination refuses
     /// (eERR_FAILED), though a preview output that does not repeat its freeze follows.
@@ -182,6 +196,7 @@ private:
     int SelectWindowInput(eOutMode mode, ePipSelect pip, int input);
     void Replace(Side side, Input& incoming, Side other);
     int SetupSecondPicture(Input& input, eDest_tag dest);
+    int SetUpAgain(eDest_tag dest);
     bool HideUnlessMatching(Input& input, eDest_tag dest);
 
     // InputManagerImage.cpp
@@ -234,6 +249,8 @@ private:
     bool m_owedMezzBlack = false; ///< the preview board did not take its black or its picture
     bool m_owedMezzLayer = false; ///< the preview board's layer did not come back up after a TAKE changed its input
     std::array<std::optional<bool>, 2> m_owedFreeze; ///< by destination: the freeze that a command could not give back
+    std::array<bool, 2> m_owedSetup{};               ///< by destination: a set-up that the hardware did not take
+    bool m_owedLayers = false;                       ///< the layers of the display mode did not all take their fade
     std::array<std::unique_ptr<Input>, kInputCount> m_inputs;
     std::atomic<bool> m_monitorEnabled = true;
     std::atomic<bool> m_initializationComplete = false;

@@ -73,6 +73,13 @@ int InputManager::GiveBackOwedStates()
         return eSUCCESS;
 
     FirstFailure result;
+    // The pictures first, so that a layer that comes up shows its source as it is set up.
+    for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
+        if (m_owedSetup[ToInt(dest)])
+            m_owedSetup[ToInt(dest)] = result.Note(SetUpAgain(dest)) < 0;
+    }
+    if (m_owedLayers)
+        m_owedLayers = result.Note(ShowLayers()) < 0;
     result.Note(GetFPGA()->RepeatFailedFades());
     if (m_owedMezzLayer)
         m_owedMezzLayer = result.Note(TransitionUp(kMezzVXP, 0)) < 0;
@@ -89,6 +96,20 @@ int InputManager::GiveBackOwedStates()
     if (freezeGiven)
         RefreshMenu(); // for the FREEZE key's LED
     return result.Status();
+}
+
+int InputManager::NoteSetup(eDest_tag dest, int status)
+{
+    if (status < 0 && IsMainDest(dest))
+        m_owedSetup[ToInt(dest)] = true;
+    return status;
+}
+
+int InputManager::NoteLayers(int status)
+{
+    if (status < 0)
+        m_owedLayers = true;
+    return status;
 }
 
 int InputManager::SetFlatFrameMode(bool on, eDest_tag dest, int input)
@@ -170,7 +191,7 @@ int InputManager::UpdateInputAspectRatio(eDest_tag dest, bool program)
     }
 
     // A window without height has no proportions, and the result would be stored.
-    return std::isfinite(aspect) ? input->SetAspectRatio(aspect, dest) : eERR_OUT_OF_RANGE;
+    return std::isfinite(aspect) ? NoteSetup(dest, input->SetAspectRatio(aspect, dest)) : eERR_OUT_OF_RANGE;
 }
 
 int InputManager::ValidateBackgroundLogo(int logo)
