@@ -77,9 +77,10 @@ int Input::Acquire(eDest_tag dest)
     if (acquired)
         AutoSaveSettings(dest);
     if (acquired && hardware.Status() < 0) {
-        // The picture is owed its set-up from what was found, which the input monitor gives once the hardware answers.
+        // The recall has left the picture owed its set-up from what was found, which the input monitor gives once the
+        // hardware answers.
         SetValidVideo(true, dest);
-        return GetInputManager()->NoteSetup(dest, hardware.Status());
+        return hardware.Status();
     }
     GetInputManager()->SetFlatFrameMode(!acquired, dest, m_InputNum);
     SetValidVideo(acquired, dest);

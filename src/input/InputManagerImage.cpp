@@ -124,9 +124,10 @@ int InputManager::SetFlatFrameMode(bool on, eDest_tag dest, int input)
             GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, state);
         return eERR_FAILED;
     }
-    const int status = SendImageState(state, dest, input);
+    const int status = NoteSetup(dest, SendImageState(state, dest, input));
 
-    // A flat frame that could not be ended is still there, and only what is on record is ended again.
+    // A flat frame that could not be ended is still there, and only what is on record is ended again. One that could
+    // not be started is owed with the destination's set-up, which decides it again.
     if (on || status >= 0)
         m_imageState[ToInt(dest)] = state;
 

@@ -135,7 +135,7 @@ void InputManager::Replace(Side side, Input& incoming, Side other)
 /// For an input that the other side shows too: an acquisition would disturb that picture.
 int InputManager::SetupSecondPicture(Input& input, eDest_tag dest)
 {
-    const int status = NoteSetup(dest, input.RecallSettings(dest, true));
+    const int status = input.RecallSettings(dest, true);
     if (input.GetInputNum() == kLogoInput || HideUnlessMatching(input, dest))
         input.SetValidVideo(true, dest);
     return status;
@@ -186,15 +186,15 @@ int InputManager::SetupInput(int input, eDest_tag dest, bool recall)
     Input& source = *GetInput(input);
     int status = eERR_FAILED;
     if (input == kLogoInput) {
-        status = NoteSetup(dest, source.RecallSettings(dest, true));
+        status = source.RecallSettings(dest, true);
     } else if (source.HasConfigFile()) {
         DebugPrintf(kLogSwitching, "SetupInput:Saved config file found\n");
         if (recall || !MayAcquire(source)) {
-            status = NoteSetup(dest, source.RecallSettings(dest, true));
+            status = source.RecallSettings(dest, true);
             HideUnlessMatching(source, dest);
         } else if (MeasuredTimingMatchesFileTimingAndType(input, dest)) {
             DebugPrintf(kLogSwitching, "SetupInput:Measured timing matches file timing\n");
-            status = NoteSetup(dest, source.RecallSettings(dest, true));
+            status = source.RecallSettings(dest, true);
         } else {
             DebugPrintf(kLogSwitching, "SetupInput:Config file timing mismatch AutoAcquiring\n");
             status = AcquireAndTrace(source, dest, "failed in mismatch to config case");

@@ -194,7 +194,7 @@ int InputManager::SetupPreview()
         followProgram();
     } else {
         result.Note(NoteSetup(dest, RouteAgain(outgoing, dest, false)));
-        result.Note(NoteSetup(dest, SetupMezzPreviewInput(number, dest)));
+        result.Note(SetupMezzPreviewInput(number, dest));
     }
     // A layer that stays down keeps the preview output dark: the input monitor raises it once the hardware answers.
     const int shown = result.Note(TransitionUp(kMezzVXP, 0));

@@ -98,7 +98,7 @@ void InputMonitor::Acquire(Side& side, Input& input)
 
     for (size_t i = 1; i < dests.size(); ++i) {
         GetInputSettingsIF()->CopyDest(dests.front(), dests[i]);
-        m_manager.NoteSetup(dests[i], input.RecallSettings(dests[i], true));
+        input.RecallSettings(dests[i], true);
     }
     DebugPrintf("------------------------------------------------------------\n");
     m_changed = true;
