@@ -72,8 +72,9 @@ public:
     /// The TAKE of the stored display mode.
     int processTake();
 
-    /// Runs every step whatever fails, and returns the status of the main video processor's fade. `fast` takes 0.1 s in
-    /// place of the stored transition time.
+    /// Runs every step whatever fails, and returns the first step that the hardware refused: the fade, the preview
+    /// board's set-up, the unfreeze of the preview or a reload of the new preview. The records follow the TAKE, and what
+    /// the hardware did not take is owed. `fast` takes 0.1 s in place of the stored transition time.
     int takeFullScreenMode(bool fast);
 
     /// The picture change of a TAKE: a cross-fade, or a fade into or out of black.

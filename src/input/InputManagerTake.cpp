@@ -108,7 +108,9 @@ int InputManager::takeFullScreenMode(bool fast)
         const eDest_tag dest = resources->GetPreviewVXPPort();
         preview.LoadSettings();
         preview.CopyStoredToLive(dest);
-        preview.RecallSettings(dest, true);
+        const int recalled = preview.RecallSettings(dest, true);
+        if (status >= 0)
+            status = recalled;
         if (preview.GetInputNum() != kLogoInput) // it has no sync, and the monitor would never bring it back
             HideUnlessMatching(preview, dest);
         m_icrecPreviewAfterTake = false;
