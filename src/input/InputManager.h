@@ -73,8 +73,8 @@ public:
     int processTake();
 
     /// Runs every step whatever fails, and returns the first step that the hardware refused: the fade, the preview
-    /// board's set-up, the unfreeze of the preview or a reload of the new preview. The records follow the TAKE, and what
-    /// the hardware did not take is owed. `fast` takes 0.1 s in place of the stored transition time.
+    /// board's set-up, the unfreeze of the preview or a reload of the new preview. The records follow the TAKE, and
+    /// what the hardware did not take is owed. `fast` takes 0.1 s in place of the stored transition time.
     int takeFullScreenMode(bool fast);
 
     /// The picture change of a TAKE: a cross-fade, or a fade into or out of black.

@@ -166,8 +166,9 @@ int InputManager::SetupPreview()
     const auto followProgram = [&] {
         result.Note(NoteSetup(dest, RouteAgain(incoming, dest, true)));
         incoming.CopyStoredToLive(dest);
+        const bool owed = IsSetupOwed(dest);
         const int status = SetupInput(incoming.GetInputNum(), dest, true);
-        if (IsSetupOwed(dest))
+        if (!owed && IsSetupOwed(dest))
             result.Note(status);
     };
 

@@ -27,26 +27,28 @@ int RestoreLayersAfter(eOutMode previous)
     return result.Status();
 }
 
-/// A selection's own failure, where the hardware did not take it. A source without a signal is not the mode's.
-int HardwareFailure(int status, eDest_tag dest)
+/// Selects the input as the preview, and fails only where the hardware did not take it: a source without a signal is
+/// not the display mode's failure.
+int SelectPreview(int input)
 {
-    return GetInputManager()->IsSetupOwed(dest) ? status : eSUCCESS;
+    InputManager* inputs = GetInputManager();
+    const eDest_tag dest = GetResourceManager()->GetPreviewVXPPort();
+    const bool owed = inputs->IsSetupOwed(dest);
+    const int status = inputs->SelectInput(input);
+    return !owed && inputs->IsSetupOwed(dest) ? status : eSUCCESS;
 }
 
 /// PIP 1 is layer 0 of the video processor, so the preview input must be on destination A.
 int MovePreviewToDestinationA()
 {
-    const ResourceManager* resources = GetResourceManager();
-    if (resources->GetPreviewVXPPort() == eDest_tag::A)
+    if (GetResourceManager()->GetPreviewVXPPort() == eDest_tag::A)
         return eSUCCESS;
 
-    InputManager* inputs = GetInputManager();
     const int preview = GetSystemSettings()->GetPreviewInput();
     FirstFailure result;
-    result.Note(
-        HardwareFailure(inputs->SelectInput(GetSystemSettings()->GetProgramInput()), resources->GetPreviewVXPPort()));
-    result.Note(inputs->takeFullScreenMode(true));
-    result.Note(HardwareFailure(inputs->SelectInput(preview), resources->GetPreviewVXPPort()));
+    result.Note(SelectPreview(GetSystemSettings()->GetProgramInput()));
+    result.Note(GetInputManager()->takeFullScreenMode(true));
+    result.Note(SelectPreview(preview));
     Sleep(500ms);
     return result.Status();
 }
