@@ -260,6 +260,28 @@ TEST_F(Unit502, ASourceThatReturnsDuringAFaultIsShownAfterIt)
     EXPECT_TRUE(Eventually([&] { return Picture(*this) == "input 5"; }));
 }
 
+TEST_F(Unit502, AnAdjustmentThatTheProcessorRefusedIsMadeOnceItAnswers)
+{
+    Bench("plug 5 dvi 1024x768 @60");
+    PutOnAir(*this, 5);
+    const std::string port = Field(Ok("PROGRAM -?"), "-s") == "a" ? "port 0 picture-level" : "port 1 picture-level";
+    const auto level = [&] {
+        const std::vector<std::string> lines = Bench("vxp main");
+        return *std::ranges::find_if(lines, [&](const std::string& line) { return line.starts_with(port); });
+    };
+    const std::string before = level();
+
+    Bench("fault vxp on");
+    EXPECT_LT(Status("IBRT -i 5 -b 90"), eSUCCESS);
+    Bench("fault vxp off");
+    EXPECT_TRUE(Eventually([&] { return level() != before; })) << level();
+
+    // As the stored setting asks.
+    const std::string recovered = level();
+    Ok("IBRT -i 5 -b 90");
+    EXPECT_EQ(level(), recovered);
+}
+
 TEST_F(Unit502, WindowsReportHardwareThatDidNotFollow)
 {
     Ok("OUTMODE -m 2");
