@@ -198,6 +198,7 @@ private:
     void Replace(Side side, Input& incoming, Side other);
     int SetupSecondPicture(Input& input, eDest_tag dest);
     int SetUpAgain(eDest_tag dest);
+    int GiveBackOwedSetUps();
     bool HideUnlessMatching(Input& input, eDest_tag dest);
 
     // InputManagerImage.cpp
@@ -252,6 +253,7 @@ private:
     std::array<std::optional<bool>, 2> m_owedFreeze; ///< by destination: the freeze that a command could not give back
     std::array<bool, 2> m_owedSetup{};               ///< by destination: a set-up that the hardware did not take
     bool m_owedLayers = false;                       ///< the layers of the display mode did not all take their fade
+    int m_setupPassesToSkip = 0;                     ///< of the input monitor, before it tries the owed set-ups again
     std::array<std::unique_ptr<Input>, kInputCount> m_inputs;
     std::atomic<bool> m_monitorEnabled = true;
     std::atomic<bool> m_initializationComplete = false;

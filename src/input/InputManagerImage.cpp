@@ -21,6 +21,9 @@ namespace {
 
 using enum tag_eVXPImageSelect;
 
+/// About a second.
+constexpr int kPassesToSkipAfterRefusal = 2;
+
 /// Sends an image state to the main processor and, if that took it and the mezzanine shows the input, to that too.
 int SendImageState(tag_eVXPImageSelect state, eDest_tag dest, int input)
 {
@@ -73,13 +76,12 @@ int InputManager::GiveBackOwedStates()
         return eSUCCESS;
 
     FirstFailure result;
-    // The pictures first, so that a layer that comes up shows its source as it is set up.
-    for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
-        if (m_owedSetup[ToInt(dest)])
-            m_owedSetup[ToInt(dest)] = result.Note(SetUpAgain(dest)) < 0;
-    }
-    if (m_owedLayers)
-        m_owedLayers = result.Note(ShowLayers()) < 0;
+    // A set-up is many commands, each of which waits out its time-out while the hardware is silent. After a refusal
+    // the next passes leave the command lock to the commands.
+    if (m_setupPassesToSkip > 0)
+        --m_setupPassesToSkip;
+    else if (result.Note(GiveBackOwedSetUps()) < 0)
+        m_setupPassesToSkip = kPassesToSkipAfterRefusal;
     result.Note(GetFPGA()->RepeatFailedFades());
     if (m_owedMezzLayer)
         m_owedMezzLayer = result.Note(TransitionUp(kMezzVXP, 0)) < 0;
@@ -96,6 +98,24 @@ int InputManager::GiveBackOwedStates()
     if (freezeGiven)
         RefreshMenu(); // for the FREEZE key's LED
     return result.Status();
+}
+
+/// Stops at the first refusal. The pictures come first, so that a layer that comes up shows its source as set up.
+int InputManager::GiveBackOwedSetUps()
+{
+    for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
+        if (!std::exchange(m_owedSetup[ToInt(dest)], false))
+            continue;
+        if (const int status = SetUpAgain(dest); status < 0) {
+            m_owedSetup[ToInt(dest)] = true;
+            return status;
+        }
+    }
+    if (!std::exchange(m_owedLayers, false))
+        return eSUCCESS;
+    const int status = ShowLayers();
+    m_owedLayers = status < 0;
+    return status;
 }
 
 int InputManager::NoteSetup(eDest_tag dest, int status)
