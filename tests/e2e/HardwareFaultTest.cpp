@@ -267,7 +267,8 @@ TEST_F(Unit502, AnAdjustmentThatTheProcessorRefusedIsMadeOnceItAnswers)
     const std::string port = Field(Ok("PROGRAM -?"), "-s") == "a" ? "port 0 picture-level" : "port 1 picture-level";
     const auto level = [&] {
         const std::vector<std::string> lines = Bench("vxp main");
-        return *std::ranges::find_if(lines, [&](const std::string& line) { return line.starts_with(port); });
+        const auto found = std::ranges::find_if(lines, [&](const std::string& line) { return line.starts_with(port); });
+        return found == lines.end() ? std::string("none") : *found;
     };
     const std::string before = level();
 
