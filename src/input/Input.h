@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/CmdLUTBase.h"
+#include "common/SysErrors.h"
 #include "common/VideoTypes.h"
 #include "settings/InputSettings.h"
 #include "settings/SettingsFile.h"
@@ -358,8 +359,8 @@ private:
     int SendCropAndPan(eDest_tag dest);
 
     // InputAcquire.cpp
-    int RecallMatchedConfiguration(int config, eDest_tag dest);
-    void InstallDetectedFormat(std::unique_ptr<VideoFormat> format, eDest_tag dest);
+    int RecallMatchedConfiguration(int config, eDest_tag dest, FirstFailure& hardware);
+    int InstallDetectedFormat(std::unique_ptr<VideoFormat> format, eDest_tag dest);
     int DetectAnalogFormat(std::unique_ptr<VideoFormat>& format, eDest_tag dest);
     int RouteThroughDecoder(eInputTypes type, eDest_tag dest);
     bool HasDigitalSync() const;

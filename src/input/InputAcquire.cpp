@@ -60,13 +60,15 @@ int Input::Acquire(eDest_tag dest)
         return eERR_FAILED;
     }
 
+    // The hardware's refusals, once the source is known: the records hold what was found.
+    FirstFailure hardware;
     int config = 0;
     int status = HasConfigFile() ? GetMatchedConfiguration(dest, &config) : eERR_FAILED;
-    if (status < 0 || config == 0 || RecallMatchedConfiguration(config, dest) < 0) {
+    if (status < 0 || config == 0 || RecallMatchedConfiguration(config, dest, hardware) < 0) {
         std::unique_ptr<VideoFormat> format;
         status = GetDetectedFormat(format, dest);
         if (status >= 0 && format)
-            InstallDetectedFormat(std::move(format), dest);
+            hardware.Note(InstallDetectedFormat(std::move(format), dest));
         else
             status = eERR_FAILED;
     }
@@ -74,13 +76,19 @@ int Input::Acquire(eDest_tag dest)
     const bool acquired = status >= 0;
     if (acquired)
         AutoSaveSettings(dest);
+    if (acquired && hardware.Status() < 0) {
+        // The recall has left the picture owed its set-up from what was found, which the input monitor gives once the
+        // hardware answers.
+        SetValidVideo(true, dest);
+        return hardware.Status();
+    }
     GetInputManager()->SetFlatFrameMode(!acquired, dest, m_InputNum);
     SetValidVideo(acquired, dest);
     return status;
 }
 
 /// Fails only when the file cannot be read. The input map stays as it is: the next selection goes back to it.
-int Input::RecallMatchedConfiguration(int config, eDest_tag dest)
+int Input::RecallMatchedConfiguration(int config, eDest_tag dest, FirstFailure& hardware)
 {
     DebugPrintf("Matched to custom library file %d\n", config);
     const int previous = m_FileNum;
@@ -91,11 +99,12 @@ int Input::RecallMatchedConfiguration(int config, eDest_tag dest)
         return status;
     }
     CopyStoredToLive(dest);
-    RecallSettings(dest, true);
+    hardware.Note(RecallSettings(dest, true));
     return eSUCCESS;
 }
 
-void Input::InstallDetectedFormat(std::unique_ptr<VideoFormat> format, eDest_tag dest)
+/// Fails when the hardware did not take the format; it is recorded all the same.
+int Input::InstallDetectedFormat(std::unique_ptr<VideoFormat> format, eDest_tag dest)
 {
     DebugPrintf("Acquired (%s) on input (%d)\n", format->FormatGetName(), m_InputNum);
     const eInputTypes type = GetDestType(dest);
@@ -105,11 +114,12 @@ void Input::InstallDetectedFormat(std::unique_ptr<VideoFormat> format, eDest_tag
 
     // The recall in the reset takes the sample ratio from the standard table, where a measured format has no row.
     const float ratio = GetSampleRatio(dest);
-    ResetSettings(dest);
+    const int status = ResetSettings(dest);
     SetSampleRatio(ratio, dest);
 
     if (type == eInputTypes::RGB)
         AutoAutoConfig(dest);
+    return status;
 }
 
 int Input::GetDetectedFormat(std::unique_ptr<VideoFormat>& format, eDest_tag dest)

@@ -200,7 +200,8 @@ int Input::RecallSettings(eDest_tag dest, bool main)
         return eSUCCESS;
 
     SetSampleRatio(RetimingRatio(dest), dest);
-    int status = Drives(dest) ? m_pInputVideo->HandleICREC(dest, main) : eSUCCESS;
+    // The live settings are the records: what the hardware does not take, the input monitor recalls again.
+    int status = Drives(dest) ? GetInputManager()->NoteSetup(dest, m_pInputVideo->HandleICREC(dest, main)) : eSUCCESS;
     if (status >= 0 && GetInputManager()->GetFlatFrameMode(dest))
         status = GetInputManager()->SetFlatFrameMode(false, dest, m_InputNum);
     else if (status >= 0 && GetInputManager()->GetFreezeMode(dest))

@@ -72,8 +72,9 @@ public:
     /// The TAKE of the stored display mode.
     int processTake();
 
-    /// Runs every step whatever fails, and returns the status of the main video processor's fade. `fast` takes 0.1 s in
-    /// place of the stored transition time.
+    /// Runs every step whatever fails, and returns the first step that the hardware refused: the fade, the preview
+    /// board's set-up, the unfreeze of the preview or a reload of the new preview. The records follow the TAKE, and
+    /// what the hardware did not take is owed. `fast` takes 0.1 s in place of the stored transition time.
     int takeFullScreenMode(bool fast);
 
     /// The picture change of a TAKE: a cross-fade, or a fade into or out of black.
@@ -133,9 +134,23 @@ public:
     /// same state that fails too leaves it owed.
     int RestoreFreezeMode(bool on, eDest_tag dest);
 
-    /// Starts the fades and sets the freeze states that commands could not give back. For the input monitor, which
-    /// holds the command lock.
+    /// Starts the fades, sets the freeze states and sets up the destinations and layers that commands could not give
+    /// back or finish. For the input monitor, which holds the command lock.
     int GiveBackOwedStates();
+
+    /// Notes the status of a step that sets a destination up (its route, its scaling, its window, its preview board).
+    /// One that the hardware did not take leaves the destination's whole set-up owed: the monitor sets it up again from
+    /// the records, as the records are then.
+    int NoteSetup(eDest_tag dest, int status);
+    bool IsSetupOwed(eDest_tag dest) const { return IsMainDest(dest) && m_owedSetup[ToInt(dest)]; }
+
+    /// Notes the status of a step that raises or lowers the layers of the display mode. One that failed leaves them
+    /// owed: the monitor shows them again as the records have them.
+    int NoteLayers(int status);
+
+    /// The layers of the display mode as the records have them: in full-screen and matrix mode the program's picture
+    /// in place of the preview's, in PIP mode each window up or down as it is switched.
+    int ShowLayers();
 
     /// Shows the background in place of an input without a usable signal. A frozen destination refuses
     /// (eERR_FAILED), though a preview output that does not repeat its freeze follows.
@@ -189,6 +204,8 @@ private:
     int SelectWindowInput(eOutMode mode, ePipSelect pip, int input);
     void Replace(Side side, Input& incoming, Side other);
     int SetupSecondPicture(Input& input, eDest_tag dest);
+    int SetUpAgain(eDest_tag dest);
+    int GiveBackOwedSetUps();
     bool HideUnlessMatching(Input& input, eDest_tag dest);
 
     // InputManagerImage.cpp
@@ -243,6 +260,9 @@ private:
     bool m_owedMezzBlack = false; ///< the preview board did not take its black or its picture
     bool m_owedMezzLayer = false; ///< the preview board's layer did not come back up after a TAKE changed its input
     std::array<std::optional<bool>, 2> m_owedFreeze; ///< by destination: the freeze that a command could not give back
+    std::array<bool, 2> m_owedSetup{};               ///< by destination: a set-up that the hardware did not take
+    bool m_owedLayers = false;                       ///< the layers of the display mode did not all take their fade
+    int m_setupPassesToSkip = 0;                     ///< of the input monitor, before it tries the owed set-ups again
     std::array<std::unique_ptr<Input>, kInputCount> m_inputs;
     std::atomic<bool> m_monitorEnabled = true;
     std::atomic<bool> m_initializationComplete = false;

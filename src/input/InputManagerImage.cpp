@@ -22,6 +22,9 @@ namespace {
 
 using enum tag_eVXPImageSelect;
 
+/// About a second.
+constexpr int kPassesToSkipAfterRefusal = 2;
+
 /// Sends an image state to the main processor and, if that took it and the mezzanine shows the input, to that too.
 int SendImageState(tag_eVXPImageSelect state, eDest_tag dest, int input)
 {
@@ -108,6 +111,12 @@ int InputManager::GiveBackOwedStates()
         return eSUCCESS;
 
     FirstFailure result;
+    // A set-up is many commands, each of which waits out its time-out while the hardware is silent. After a refusal
+    // the next passes leave the command lock to the commands.
+    if (m_setupPassesToSkip > 0)
+        --m_setupPassesToSkip;
+    else if (result.Note(GiveBackOwedSetUps()) < 0)
+        m_setupPassesToSkip = kPassesToSkipAfterRefusal;
     result.Note(GetFPGA()->RepeatFailedFades());
     result.Note(GiveBackOwedCalibrations());
     if (m_owedMezzLayer)
@@ -127,6 +136,38 @@ int InputManager::GiveBackOwedStates()
     return result.Status();
 }
 
+/// Stops at the first refusal. The pictures come first, so that a layer that comes up shows its source as set up.
+int InputManager::GiveBackOwedSetUps()
+{
+    for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
+        if (!std::exchange(m_owedSetup[ToInt(dest)], false))
+            continue;
+        if (const int status = SetUpAgain(dest); status < 0) {
+            m_owedSetup[ToInt(dest)] = true;
+            return status;
+        }
+    }
+    if (!std::exchange(m_owedLayers, false))
+        return eSUCCESS;
+    const int status = ShowLayers();
+    m_owedLayers = status < 0;
+    return status;
+}
+
+int InputManager::NoteSetup(eDest_tag dest, int status)
+{
+    if (status < 0 && IsMainDest(dest))
+        m_owedSetup[ToInt(dest)] = true;
+    return status;
+}
+
+int InputManager::NoteLayers(int status)
+{
+    if (status < 0)
+        m_owedLayers = true;
+    return status;
+}
+
 int InputManager::SetFlatFrameMode(bool on, eDest_tag dest, int input)
 {
     if (!IsMainDest(dest))
@@ -139,9 +180,10 @@ int InputManager::SetFlatFrameMode(bool on, eDest_tag dest, int input)
             GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, state);
         return eERR_FAILED;
     }
-    const int status = SendImageState(state, dest, input);
+    const int status = NoteSetup(dest, SendImageState(state, dest, input));
 
-    // A flat frame that could not be ended is still there, and only what is on record is ended again.
+    // A flat frame that could not be ended is still there, and only what is on record is ended again. One that could
+    // not be started is owed with the destination's set-up, which decides it again.
     if (on || status >= 0)
         m_imageState[ToInt(dest)] = state;
 
@@ -206,7 +248,7 @@ int InputManager::UpdateInputAspectRatio(eDest_tag dest, bool program)
     }
 
     // A window without height has no proportions, and the result would be stored.
-    return std::isfinite(aspect) ? input->SetAspectRatio(aspect, dest) : eERR_OUT_OF_RANGE;
+    return std::isfinite(aspect) ? NoteSetup(dest, input->SetAspectRatio(aspect, dest)) : eERR_OUT_OF_RANGE;
 }
 
 int InputManager::ValidateBackgroundLogo(int logo)

@@ -7,6 +7,7 @@
 #include "board/hdcp.h"
 #include "input/Input.h"
 #include "inputvideo/InputSettingsIF.h"
+#include "inputvideo/InputVideo.h"
 #include "inputvideo/ResourceManager.h"
 #include "output/PipManager.h"
 #include "platform/Clock.h"
@@ -47,27 +48,25 @@ int InputManager::SelectInput(int input)
     // Routing puts the picture on the preview output before its set-up ends. Only DVI video brings the source's
     // protection; an acquisition that finds DVI later blanks ahead for itself.
     GetHDCP()->Prepare({.previewInput = input, .previewType = GetInputSettingsIF()->GetType(dest)});
-    selected.RoutePended();
+    FirstFailure result;
+    result.Note(NoteSetup(dest, selected.RoutePended()));
     settings->SetPreviewInput(input);
 
-    int status = eSUCCESS;
     if (input == program.input) {
-        status = SetupSecondPicture(selected, dest);
+        result.Note(SetupSecondPicture(selected, dest));
     } else {
         if (selected.HasTwoFields(eDest_tag::Undefined))
             Sleep(8ms);
-        status = SetupInput(input, dest, false);
+        result.Note(SetupInput(input, dest, false));
     }
     // A frozen preview still holds the last input's picture, which a TAKE would put on air in place of this one. The
     // freeze ends, as a PIP take's does, once the new picture is set up: that decides its flat frame.
-    if (GetFreezeMode(dest)) {
-        if (const int unfrozen = RestoreFreezeMode(false, dest); unfrozen < 0 && status >= 0)
-            status = unfrozen;
-    }
+    if (GetFreezeMode(dest))
+        result.Note(RestoreFreezeMode(false, dest));
 
     UpdateHDCP(false);
     DebugPrintf(kLogSwitching, "---------------END SELECT----------------\n");
-    return status;
+    return result.Status();
 }
 
 int InputManager::SelectPipModeInput(ePipSelect pip, int input)
@@ -102,24 +101,24 @@ int InputManager::SelectWindowInput(eOutMode mode, ePipSelect pip, int input)
     if (previewSide && GetFPGA()->PreviewMezzInstalled())
         GetResourceManager()->pendPipDest(input, eDest_tag::Mezz, pip);
     Replace({PipManager::ownInput(pip), dest}, selected, other);
-    selected.RouteMatrixModePended(pip, dest);
+    FirstFailure result;
+    result.Note(NoteSetup(dest, selected.RouteMatrixModePended(pip, dest)));
     if (previewSide)
         GetSystemSettings()->SetPreviewInput(input);
     else
         GetSystemSettings()->SetProgramInput(input);
 
-    int status = eSUCCESS;
     if (input == other.input) {
-        status = SetupSecondPicture(selected, dest);
+        result.Note(SetupSecondPicture(selected, dest));
     } else {
-        status = SetupInput(input, dest, false);
+        const int status = result.Note(SetupInput(input, dest, false));
         if (mode == eOutMode::Pip && status <= 0 && input != kLogoInput)
-            UpdateInputAspectRatio(dest, PipManager::isPipUsingProgramDest(pip));
+            result.Note(UpdateInputAspectRatio(dest, PipManager::isPipUsingProgramDest(pip)));
     }
 
     UpdateHDCP(false);
     DebugPrintf(kLogSwitching, "---------------END PIP %d SELECT----------------\n", ToInt(pip));
-    return status;
+    return result.Status();
 }
 
 /// Gives a side's live settings and the video object to `incoming`, ready for routing.
@@ -144,6 +143,30 @@ int InputManager::SetupSecondPicture(Input& input, eDest_tag dest)
     if (input.GetInputNum() == kLogoInput || HideUnlessMatching(input, dest))
         input.SetValidVideo(true, dest);
     return status;
+}
+
+/// Routes the input that a destination shows again and recalls its live settings there, the picture as the records
+/// have it now. A source without the timing that is set up gets the flat frame, and the monitor acquires it.
+int InputManager::SetUpAgain(eDest_tag dest)
+{
+    const ResourceManager* resources = GetResourceManager();
+    std::vector<int> shown = resources->GetInputsByDestStatus(tag_eDestStatus::Preview, dest);
+    if (shown.empty())
+        shown = resources->GetInputsByDestStatus(tag_eDestStatus::Program, dest);
+    Input* input = shown.empty() ? nullptr : GetInput(shown.front());
+    InputVideo* video = input ? input->GetInputVideo() : nullptr;
+    if (video == nullptr)
+        return eSUCCESS;
+
+    DebugPrintf(kLogSwitching, "=================Start SetUpAgain %d==================\n", input->GetInputNum());
+    FirstFailure result;
+    if (result.Note(video->Route(dest, true)) >= 0) {
+        if (MezzShows(ePreviewSource::Preview) && dest == resources->GetPreviewVXPPort())
+            result.Note(InitPreviewSource());
+        result.Note(SetupSecondPicture(*input, dest));
+    }
+    DebugPrintf(kLogSwitching, "=================End SetUpAgain==================\n");
+    return result.Status();
 }
 
 /// Shows the flat frame unless the source has the timing that is set up. True when it has.

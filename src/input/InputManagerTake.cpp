@@ -59,10 +59,10 @@ TakeDests FindTakeDests()
     return dests;
 }
 
-void RouteAgain(const Input& input, eDest_tag dest, bool main)
+int RouteAgain(const Input& input, eDest_tag dest, bool main)
 {
-    if (InputVideo* video = input.GetInputVideo())
-        video->Route(dest, main);
+    InputVideo* video = input.GetInputVideo();
+    return video ? video->Route(dest, main) : eSUCCESS;
 }
 
 } // namespace
@@ -88,7 +88,7 @@ int InputManager::takeFullScreenMode(bool fast)
         const HDCPTransition transition;
         UpdateHDCP(true);
         GetFPGA()->TransitionLogo(resources->GetPreviewVXPPort(), TakeFrames(fast));
-        status = Transition(fast);
+        status = NoteLayers(Transition(fast));
 
         TimeDelay_ms(kSwapPauseMs);
         resources->TakeVXP();
@@ -108,7 +108,9 @@ int InputManager::takeFullScreenMode(bool fast)
         const eDest_tag dest = resources->GetPreviewVXPPort();
         preview.LoadSettings();
         preview.CopyStoredToLive(dest);
-        preview.RecallSettings(dest, true);
+        const int recalled = preview.RecallSettings(dest, true);
+        if (status >= 0)
+            status = recalled;
         if (preview.GetInputNum() != kLogoInput) // it has no sync, and the monitor would never bring it back
             HideUnlessMatching(preview, dest);
         m_icrecPreviewAfterTake = false;
@@ -158,10 +160,16 @@ int InputManager::SetupPreview()
     Input& incoming = *GetPreviewInput();
     const eDest_tag dest = resources->GetPreviewVXPPort();
     const bool autoTake = GetSystemSettings()->TakesAutomatically();
+    // What the hardware did not take is owed to the destination. A source without a signal fails its acquisition,
+    // which is not the TAKE's failure: the monitor follows that.
+    FirstFailure result;
     const auto followProgram = [&] {
-        RouteAgain(incoming, dest, true);
+        result.Note(NoteSetup(dest, RouteAgain(incoming, dest, true)));
         incoming.CopyStoredToLive(dest);
-        SetupInput(incoming.GetInputNum(), dest, true);
+        const bool owed = IsSetupOwed(dest);
+        const int status = SetupInput(incoming.GetInputNum(), dest, true);
+        if (!owed && IsSetupOwed(dest))
+            result.Note(status);
     };
 
     // The outgoing input stands on the preview destination already; only the mezzanine has to learn of it.
@@ -169,32 +177,33 @@ int InputManager::SetupPreview()
         // The first TAKE, at start-up, leaves no preview booking: a selection follows.
         if (autoTake && resources->IsOnPreview(incoming.GetInputNum(), dest))
             followProgram();
-        return UpdateBlackModeForMezzShowingProgram(resources->GetBlackMode());
+        result.Note(UpdateBlackModeForMezzShowingProgram(resources->GetBlackMode()));
+        return result.Status();
     }
 
     TransitionDown(kMezzVXP, 0);
-    GetFPGA()->SetMezzSource(MezzSourceOf(dest));
+    result.Note(NoteSetup(dest, GetFPGA()->SetMezzSource(MezzSourceOf(dest))));
     // A flat frame has gone on air with its input. The new preview gets its own back below.
-    GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, tag_eVXPImageSelect::Live);
+    result.Note(NoteSetup(dest, GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, tag_eVXPImageSelect::Live)));
 
     const int number = outgoing.GetInputNum();
     if (&incoming == &outgoing && resources->GetPath(number, dest) == ePath_tag::Undefined) {
         // The first TAKE, at start-up: nothing was on program that could become the preview.
         resources->PendDest(number, dest);
         resources->PendDest(number, eDest_tag::Mezz);
-        outgoing.RoutePended();
+        result.Note(NoteSetup(dest, outgoing.RoutePended()));
         SetupInput(number, dest, false);
     } else if (autoTake) {
         followProgram();
     } else {
-        RouteAgain(outgoing, dest, false);
-        SetupMezzPreviewInput(number, dest);
+        result.Note(NoteSetup(dest, RouteAgain(outgoing, dest, false)));
+        result.Note(SetupMezzPreviewInput(number, dest));
     }
     // A layer that stays down keeps the preview output dark: the input monitor raises it once the hardware answers.
-    const int shown = TransitionUp(kMezzVXP, 0);
+    const int shown = result.Note(TransitionUp(kMezzVXP, 0));
     m_owedMezzLayer = shown < 0;
     RestoreFlatFrameMode();
-    return shown;
+    return result.Status();
 }
 
 int InputManager::SetupPreviewPost()
@@ -208,6 +217,14 @@ int InputManager::SetupPreviewPost()
 
     const eDest_tag dest = GetResourceManager()->GetPreviewVXPPort();
     return GetFreezeMode(dest) ? RestoreFreezeMode(false, dest) : eSUCCESS;
+}
+
+int InputManager::ShowLayers()
+{
+    if (GetSystemSettings()->GetOutputDisplayMode() == eOutMode::Pip)
+        return getPipManager()->showWindows();
+    const TakeDests dests = FindTakeDests();
+    return GetGF9450(kMainVXP)->Transition(GetPort(dests.preview), GetPort(dests.program), kCut);
 }
 
 int InputManager::TransitionDown(int vxp, int lengthCode)

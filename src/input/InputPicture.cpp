@@ -5,6 +5,7 @@
 #include "board/FPGA.h"
 #include "common/SysErrors.h"
 #include "devices/AD9984.h"
+#include "input/InputManager.h"
 #include "inputvideo/InputSettingsIF.h"
 #include "inputvideo/InputVideo.h"
 #include "inputvideo/Measurement.h"
@@ -20,11 +21,12 @@ int Input::Adjust(T tag_sInputSettings::*field, Apply apply, T value, eDest_tag 
     if (!Drives(dest))
         return eSUCCESS;
 
-    // Only what goes to a video processor asks whether the main one is meant.
+    // Only what goes to a video processor asks whether the main one is meant. What the hardware refuses stays stored,
+    // and the input monitor recalls it once the hardware answers.
     if constexpr (std::is_invocable_v<Apply, InputVideo&, T, eDest_tag, bool>)
-        return (*m_pInputVideo.*apply)(value, dest, true);
+        return GetInputManager()->NoteSetup(dest, (*m_pInputVideo.*apply)(value, dest, true));
     else
-        return (*m_pInputVideo.*apply)(value, dest);
+        return GetInputManager()->NoteSetup(dest, (*m_pInputVideo.*apply)(value, dest));
 }
 
 int Input::SetBrightness(float value, eDest_tag dest)

@@ -1,5 +1,5 @@
 // Recall: putting all live settings of a destination onto the hardware. Every step runs whatever the others answer, so
-// that a recall always ends with a picture.
+// that a recall always ends with a picture, and the recall reports the first step that the hardware refused.
 
 #include "board/FPGA.h"
 #include "input/Input.h"
@@ -23,41 +23,45 @@ public:
     {
     }
 
-    void SyncAndPhase() const
+    void SyncAndPhase()
     {
-        m_video.SetSyncType(m_live.GetSyncType(m_dest), m_dest);
-        m_video.SetSyncSlice(m_live.GetSyncSlice(m_dest), m_dest);
-        m_video.SetPhaseOffset(m_live.GetPhaseOffset(BookedPath(&m_video, m_dest), m_dest), m_dest);
+        m_result.Note(m_video.SetSyncType(m_live.GetSyncType(m_dest), m_dest));
+        m_result.Note(m_video.SetSyncSlice(m_live.GetSyncSlice(m_dest), m_dest));
+        m_result.Note(m_video.SetPhaseOffset(m_live.GetPhaseOffset(BookedPath(&m_video, m_dest), m_dest), m_dest));
     }
 
-    void Timing() const { m_video.SetIRes(m_live.GetVideoFormat(m_dest), m_dest, m_main); }
-    void Picture() const { Picture(m_live.GetAspectRatio(m_dest), GetPictureWindow(m_dest)); }
+    void Timing() { m_result.Note(m_video.SetIRes(m_live.GetVideoFormat(m_dest), m_dest, m_main)); }
+    void Picture() { Picture(m_live.GetAspectRatio(m_dest), GetPictureWindow(m_dest)); }
 
     /// What every signal type has.
-    void Picture(float aspect, const PictureWindow& window) const
+    void Picture(float aspect, const PictureWindow& window)
     {
-        m_video.SetAspectRatio(m_dest, aspect, window, m_live.GetInputFillMode(m_dest), m_main);
-        m_video.SetCropAndPan(m_dest, m_live.GetHCrop(m_dest), m_live.GetVCrop(m_dest), m_live.GetHPan(m_dest),
-                              m_live.GetVPan(m_dest), m_main);
-        m_video.SetColorSpace(m_live.GetColorSpace(m_dest), m_dest);
-        m_video.SetBrightness(m_live.GetBrightness(m_dest), m_dest, m_main);
-        m_video.SetContrast(m_live.GetContrast(m_dest), m_dest, m_main);
+        m_result.Note(m_video.SetAspectRatio(m_dest, aspect, window, m_live.GetInputFillMode(m_dest), m_main));
+        m_result.Note(m_video.SetCropAndPan(m_dest, m_live.GetHCrop(m_dest), m_live.GetVCrop(m_dest),
+                                            m_live.GetHPan(m_dest), m_live.GetVPan(m_dest), m_main));
+        m_result.Note(m_video.SetColorSpace(m_live.GetColorSpace(m_dest), m_dest));
+        m_result.Note(m_video.SetBrightness(m_live.GetBrightness(m_dest), m_dest, m_main));
+        m_result.Note(m_video.SetContrast(m_live.GetContrast(m_dest), m_dest, m_main));
     }
 
-    void Hue() const { m_video.SetHue(m_live.GetHue(m_dest), m_dest); }
-    void Saturation() const { m_video.SetSaturation(m_live.GetSaturation(m_dest), m_dest, m_main); }
+    void Hue() { m_result.Note(m_video.SetHue(m_live.GetHue(m_dest), m_dest)); }
+    void Saturation() { m_result.Note(m_video.SetSaturation(m_live.GetSaturation(m_dest), m_dest, m_main)); }
 
-    void PullDown() const
+    void PullDown()
     {
         if (m_live.GetVideoFormat(m_dest)->FormatGetInterlaced() != kScanProgressive)
-            m_video.SetPullDownCompMode(m_live.GetPullDownCompMode(m_dest), m_dest, m_main);
+            m_result.Note(m_video.SetPullDownCompMode(m_live.GetPullDownCompMode(m_dest), m_dest, m_main));
     }
+
+    /// The first step that failed.
+    int Status() const { return m_result.Status(); }
 
 private:
     InputVideo& m_video;
     const InputSettingsIF& m_live;
     const eDest_tag m_dest;
     const bool m_main;
+    FirstFailure m_result;
 };
 
 /// The steps that only some signal types have.
@@ -74,7 +78,7 @@ public:
     int HandleICREC(InputVideo* video, eDest_tag dest, bool main) override
     {
         printf("%s::HandleICREC\n", m_name);
-        const Recall recall(video, dest, main);
+        Recall recall(video, dest, main);
         if (m_steps.syncAndPhase)
             recall.SyncAndPhase();
         recall.Timing();
@@ -84,7 +88,7 @@ public:
         if (m_steps.saturation)
             recall.Saturation();
         recall.PullDown();
-        return eSUCCESS;
+        return recall.Status();
     }
 
 private:
@@ -132,7 +136,7 @@ public:
     int HandleICREC(InputVideo* video, eDest_tag dest, bool main) override
     {
         printf("LOGOICRECImplementor::HandleICREC\n");
-        ShowLogoOrBlack(dest);
+        const int shown = ShowLogoOrBlack(dest);
         Sleep(40ms);
 
         const Output* program = GetOutputManager()->GetOutput(kProgramOutput);
@@ -140,7 +144,8 @@ public:
         VideoFormat format = program->GetWorkingFormat(&status);
         if (status < 0)
             return status;
-        video->SetIRes(&format, dest, main);
+        Recall recall(video, dest, main);
+        status = video->SetIRes(&format, dest, main);
         printf("SetIRES for Logo to %s\n", program->GetORes().c_str());
 
         // The whole output with square pixels, whatever the display mode.
@@ -151,12 +156,16 @@ public:
                                    .outWidth = width,
                                    .outHeight = height,
                                    .outAspect = format.FormatGetAspectRatio()};
-        Recall(video, dest, main).Picture(static_cast<float>(width) / static_cast<float>(height), window);
-        return status;
+        recall.Picture(static_cast<float>(width) / static_cast<float>(height), window);
+        FirstFailure result;
+        result.Note(shown);
+        result.Note(status);
+        result.Note(recall.Status());
+        return result.Status();
     }
 
 private:
-    static void ShowLogoOrBlack(eDest_tag dest)
+    static int ShowLogoOrBlack(eDest_tag dest)
     {
         const int logo = GetSystemSettings()->GetSelectedLogo();
         const bool black = logo == kNoLogo || !GetLOGO()->GetValidSavedLogo(logo);
@@ -166,7 +175,7 @@ private:
         } else {
             printf("Setup as logo%d\n", logo);
         }
-        GetFPGA()->SetVideoOnVXPInputToBlack(dest, black);
+        return GetFPGA()->SetVideoOnVXPInputToBlack(dest, black);
     }
 };
 
@@ -174,7 +183,7 @@ private:
 
 int DummyImplementor::HandleICREC(InputVideo* video, eDest_tag dest, bool main)
 {
-    const Recall recall(video, dest, main);
+    Recall recall(video, dest, main);
     video->SetIRes(video->GetInput()->GetVideoFormat(), dest, main);
     recall.SyncAndPhase();
     Sleep(200ms);

@@ -51,7 +51,7 @@ private:
         result.Note(m_output->SetORes(name));
         const OutputGeometry after = m_output->GetGeometry();
         if (m_output->IsProgram() && (after.width != before.width || after.height != before.height))
-            FitPictures();
+            result.Note(FitPictures());
 
         m_output->SetDefaultAnalogOutputSync();
         m_output->SetDefaultDVIOutputSync();
@@ -87,16 +87,17 @@ private:
         return result.Status();
     }
 
-    static void FitPictures()
+    /// A picture that the processor did not scale is owed to its destination, and set up again by the input monitor.
+    static int FitPictures()
     {
-        if (GetSystemSettings()->IsPipMode()) {
-            getPipManager()->updateAllPips();
-            return;
-        }
+        if (GetSystemSettings()->IsPipMode())
+            return getPipManager()->updateAllPips();
         InputManager* inputs = GetInputManager();
         const ResourceManager* resources = GetResourceManager();
-        inputs->UpdateInputAspectRatio(resources->GetProgramVXPPort(), true);
-        inputs->UpdateInputAspectRatio(resources->GetPreviewVXPPort(), false);
+        FirstFailure result;
+        result.Note(inputs->UpdateInputAspectRatio(resources->GetProgramVXPPort(), true));
+        result.Note(inputs->UpdateInputAspectRatio(resources->GetPreviewVXPPort(), false));
+        return result.Status();
     }
 };
 

@@ -17,26 +17,40 @@ namespace {
 constexpr float kModeChangeFadeSeconds = 0.1f;
 
 /// Two takes leave the inputs where they were, and each layer faded as a full-screen picture needs it.
-void RestoreLayersAfter(eOutMode previous)
+int RestoreLayersAfter(eOutMode previous)
 {
     if (previous != eOutMode::Pip)
-        return;
-    GetInputManager()->takeFullScreenMode(true);
-    GetInputManager()->takeFullScreenMode(true);
+        return eSUCCESS;
+    FirstFailure result;
+    result.Note(GetInputManager()->takeFullScreenMode(true));
+    result.Note(GetInputManager()->takeFullScreenMode(true));
+    return result.Status();
+}
+
+/// Selects the input as the preview, and fails only where the hardware did not take it: a source without a signal is
+/// not the display mode's failure.
+int SelectPreview(int input)
+{
+    InputManager* inputs = GetInputManager();
+    const eDest_tag dest = GetResourceManager()->GetPreviewVXPPort();
+    const bool owed = inputs->IsSetupOwed(dest);
+    const int status = inputs->SelectInput(input);
+    return !owed && inputs->IsSetupOwed(dest) ? status : eSUCCESS;
 }
 
 /// PIP 1 is layer 0 of the video processor, so the preview input must be on destination A.
-void MovePreviewToDestinationA()
+int MovePreviewToDestinationA()
 {
     if (GetResourceManager()->GetPreviewVXPPort() == eDest_tag::A)
-        return;
+        return eSUCCESS;
 
-    InputManager* inputs = GetInputManager();
     const int preview = GetSystemSettings()->GetPreviewInput();
-    inputs->SelectInput(GetSystemSettings()->GetProgramInput());
-    inputs->takeFullScreenMode(true);
-    inputs->SelectInput(preview);
+    FirstFailure result;
+    result.Note(SelectPreview(GetSystemSettings()->GetProgramInput()));
+    result.Note(GetInputManager()->takeFullScreenMode(true));
+    result.Note(SelectPreview(preview));
     Sleep(500ms);
+    return result.Status();
 }
 
 } // namespace
@@ -52,12 +66,14 @@ int PipManager::setupOutputDisplayMode(eOutMode mode, eOutMode previous, bool by
     result.Note(FadeOutputsDown(kBothOutputs, frames));
     result.Note(unfreezeInputs());
 
+    // The records follow the mode whatever the hardware does: the input monitor sets up the layers that did not take
+    // their fades, and the pictures that were not scaled, once the hardware answers.
     if (mode == eOutMode::FullScreen)
-        setupFullScreenOutputDisplayMode(previous);
+        result.Note(setupFullScreenOutputDisplayMode(previous));
     else if (mode == eOutMode::Pip)
-        setupPipOutputDisplayMode(byUser);
+        result.Note(GetInputManager()->NoteLayers(setupPipOutputDisplayMode(byUser)));
     else
-        setupMatrixOutputDisplayMode(previous);
+        result.Note(setupMatrixOutputDisplayMode(previous));
 
     // In PIP mode the preview output stays black, under the windows' outlines and labels. A fade or an unfreeze that
     // the hardware refused comes with the input monitor's next pass.
@@ -65,39 +81,44 @@ int PipManager::setupOutputDisplayMode(eOutMode mode, eOutMode previous, bool by
     return result.Status();
 }
 
-void PipManager::setupFullScreenOutputDisplayMode(eOutMode previous)
+int PipManager::setupFullScreenOutputDisplayMode(eOutMode previous)
 {
-    setCommonFullScreen_MatrixDefaults();
-    updateAllPips();
-    RestoreLayersAfter(previous);
+    FirstFailure result;
+    result.Note(setCommonFullScreen_MatrixDefaults());
+    result.Note(updateAllPips());
+    result.Note(RestoreLayersAfter(previous));
     InputManager::UpdateHDCP(false);
+    return result.Status();
 }
 
-void PipManager::setupMatrixOutputDisplayMode(eOutMode previous)
+int PipManager::setupMatrixOutputDisplayMode(eOutMode previous)
 {
-    setCommonFullScreen_MatrixDefaults();
-    RestoreLayersAfter(previous);
+    FirstFailure result;
+    result.Note(setCommonFullScreen_MatrixDefaults());
+    result.Note(RestoreLayersAfter(previous));
     InputManager::UpdateHDCP(false);
+    return result.Status();
 }
 
-void PipManager::setCommonFullScreen_MatrixDefaults()
+int PipManager::setCommonFullScreen_MatrixDefaults()
 {
     dropPendedSourcesAndGeometry();
     followRouting();
     for (const ePipSelect pip : kWindows)
         setPipPercent(pip, PIP::kFullScreen);
-    updateAllPips();
+    return updateAllPips();
 }
 
-void PipManager::setupPipOutputDisplayMode(bool byUser)
+int PipManager::setupPipOutputDisplayMode(bool byUser)
 {
-    MovePreviewToDestinationA();
+    FirstFailure result;
+    result.Note(MovePreviewToDestinationA());
     followRouting();
     InputManager::UpdateHDCP(false);
     dropPendedSourcesAndGeometry();
 
     if (ownInput(ePipSelect::Pip1) == kLogoInput || ownInput(ePipSelect::Pip2) == kLogoInput) {
-        enterPipModeWithLogo(byUser);
+        result.Note(enterPipModeWithLogo(byUser));
     } else {
         if (byUser) {
             setPipsToDefaults();
@@ -106,18 +127,20 @@ void PipManager::setupPipOutputDisplayMode(bool byUser)
         }
         for (const ePipSelect pip : kWindows)
             updateOSDStringForPip(pip);
-        updateAllPips();
+        result.Note(updateAllPips());
     }
-    showWindows();
+    result.Note(showWindows());
+    return result.Status();
 }
 
 /// The logo cannot share the screen with a window. It stays on air alone, and the next take brings the windows up.
-void PipManager::enterPipModeWithLogo(bool byUser)
+int PipManager::enterPipModeWithLogo(bool byUser)
 {
+    FirstFailure result;
     for (const ePipSelect pip : kWindows) {
         const int input = ownInput(pip);
         if (input != kLogoInput)
-            GetInputManager()->SelectPipModeInput(pip, kLogoInput);
+            result.Note(GetInputManager()->SelectPipModeInput(pip, kLogoInput));
         window(pip).setSourcePended(input == kLogoInput ? kFirstInput : input);
         window(pip).setActiveSource(ownInput(pip));
     }
@@ -132,30 +155,33 @@ void PipManager::enterPipModeWithLogo(bool byUser)
         updateOSDStringForPip(pip);
         updatePipOutline(pip);
     }
+    return result.Status();
 }
 
 /// Cuts each window in or out, as it is switched.
-void PipManager::showWindows()
+int PipManager::showWindows()
 {
     GF9450* processor = GetGF9450(kMainVXP);
     FPGA* fpga = GetFPGA();
+    FirstFailure result;
     const auto show = [&](ePipSelect pip) {
-        processor->TransitionUp(LayerOf(pip), kCut);
-        fpga->TransitionPipOverLogoBackground(pip, true, kCut, true);
+        result.Note(processor->TransitionUp(LayerOf(pip), kCut));
+        result.Note(fpga->TransitionPipOverLogoBackground(pip, true, kCut, true));
     };
 
     if (isLogoShown()) {
         show(ePipSelect::Both);
-        return;
+        return result.Status();
     }
     for (const ePipSelect pip : kWindows) {
         if (isPipOn(pip)) {
             show(pip);
         } else {
-            fpga->TransitionPipOverLogoBackground(pip, false, kCut, true);
-            processor->TransitionDown(LayerOf(pip), kCut);
+            result.Note(fpga->TransitionPipOverLogoBackground(pip, false, kCut, true));
+            result.Note(processor->TransitionDown(LayerOf(pip), kCut));
         }
     }
+    return result.Status();
 }
 
 /// Each unfreeze sets the preview output from the destination that it repeats too. One that fails is owed.

@@ -91,12 +91,13 @@ int PipManager::updateAllPips()
 {
     const OutputGeometry output = ProgramOutput();
     updatePipInPixels(output.width, output.height);
+    FirstFailure result;
     for (const ePipSelect pip : kWindows)
-        updatePipPicture(pip);
+        result.Note(updatePipPicture(pip));
 
     for (const ePipSelect pip : kWindows)
         updatePipOutline(pip);
-    return eSUCCESS;
+    return result.Status();
 }
 
 /// Scales the window's input into the window.

@@ -68,7 +68,11 @@ public:
     // Display modes (PipDisplayModes.cpp)
 
     /// The caller has stored `mode` already. A user who enters PIP mode gets the default layout, start-up the stored.
+    /// Fails when the hardware did not take a step; the input monitor then finishes the mode as it is recorded.
     int setupOutputDisplayMode(eOutMode mode, eOutMode previous, bool byUser);
+
+    /// Raises each window that is switched on and lowers the others; the logo in place of both raises both.
+    static int showWindows();
 
     // Pended changes and takes (PipTake.cpp)
 
@@ -132,23 +136,22 @@ private:
     int fitPicture(ePipSelect pip);
 
     // PipDisplayModes.cpp
-    void setupFullScreenOutputDisplayMode(eOutMode previous);
-    void setupPipOutputDisplayMode(bool byUser);
-    void setupMatrixOutputDisplayMode(eOutMode previous);
+    int setupFullScreenOutputDisplayMode(eOutMode previous);
+    int setupPipOutputDisplayMode(bool byUser);
+    int setupMatrixOutputDisplayMode(eOutMode previous);
     static int unfreezeInputs();
     static int unfreeze(ePipSelect pip);
     void followRouting();
     void dropPendedSourcesAndGeometry();
-    void setCommonFullScreen_MatrixDefaults();
-    void enterPipModeWithLogo(bool byUser);
-    static void showWindows();
+    int setCommonFullScreen_MatrixDefaults();
+    int enterPipModeWithLogo(bool byUser);
 
     // PipTake.cpp
     void pendSourceForBothPips(int input);
     void pendSourceForOnePip(ePipSelect pip, int input);
     void dropPendedLogo();
     void setupPendedModeChange(ePipSelect pip);
-    void applyPendedGeometry();
+    int applyPendedGeometry();
     int selectPendedSources(int (InputManager::*select)(ePipSelect, int));
     void updatePipResourceManagementValues(ePipSelect pip);
 

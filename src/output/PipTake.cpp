@@ -178,13 +178,16 @@ int PipManager::takePipMode()
 
     if (mixesAll())
         MixWithLogo(WindowsWhere(isPipOn), false, frames);
+    // The records follow the take. A window whose layer did not take its fade is owed it, and the input monitor raises
+    // or lowers it as it is switched once the processor answers.
+    InputManager* inputs = GetInputManager();
     FirstFailure result;
-    result.Note(FadeWindowsDown(WindowsWhere(goesDown), frames, !mixesAll()));
+    result.Note(inputs->NoteLayers(FadeWindowsDown(WindowsWhere(goesDown), frames, !mixesAll())));
     {
         const HDCPTransition transition;
-        applyPendedGeometry();
+        result.Note(applyPendedGeometry());
         result.Note(selectPendedSources(&InputManager::SelectPipModeInput));
-        result.Note(FadeWindowsUp(WindowsWhere(comesUp), frames, !mixesAll()));
+        result.Note(inputs->NoteLayers(FadeWindowsUp(WindowsWhere(comesUp), frames, !mixesAll())));
     }
 
     for (const ePipSelect pip : kWindows) {
@@ -204,8 +207,9 @@ int PipManager::takePipMode()
     return result.Status();
 }
 
-void PipManager::applyPendedGeometry()
+int PipManager::applyPendedGeometry()
 {
+    FirstFailure result;
     for (const ePipSelect pip : kWindows) {
         if (!window(pip).isSizePosPended())
             continue;
@@ -213,25 +217,32 @@ void PipManager::applyPendedGeometry()
         clearPendedPip(pip);
         // The selection of a pended source scales it into the window; a window that keeps its source is scaled here.
         if (!window(pip).isSourcePended())
-            fitPicture(pip);
+            result.Note(fitPicture(pip));
     }
+    return result.Status();
 }
 
-/// Puts the pended sources into their windows and gives them time to settle. Fails when a window stays frozen.
+/// Puts the pended sources into their windows and gives them time to settle. Fails when the hardware did not take a
+/// window's new picture, which is then owed, or a window stays frozen. A source without a signal is no failure of the
+/// take: the monitor follows it.
 int PipManager::selectPendedSources(int (InputManager::*select)(ePipSelect, int))
 {
-    FirstFailure unfrozen;
+    InputManager* inputs = GetInputManager();
+    FirstFailure result;
     bool any = false;
     for (const ePipSelect pip : kWindows) {
         if (!window(pip).isSourcePended())
             continue;
-        (GetInputManager()->*select)(pip, window(pip).getSourcePended());
-        unfrozen.Note(unfreeze(pip));
+        const bool owed = inputs->IsSetupOwed(window(pip).getDest());
+        const int selected = (inputs->*select)(pip, window(pip).getSourcePended());
+        if (!owed && inputs->IsSetupOwed(window(pip).getDest()))
+            result.Note(selected < 0 ? selected : eERR_FAILED);
+        result.Note(unfreeze(pip));
         any = true;
     }
     if (any)
         Sleep(kSourceSettleTime);
-    return unfrozen.Status();
+    return result.Status();
 }
 
 void PipManager::updatePipResourceManagementValues(ePipSelect pip)

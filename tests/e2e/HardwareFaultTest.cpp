@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <thread>
 
 namespace {
 
@@ -93,11 +95,31 @@ auto Printed(const char* text)
     return [text](Unit& unit, size_t printed) { return unit.Output().find(text, printed) != std::string::npos; };
 }
 
+/// A glitch that begins that long after the command was sent.
+auto After(std::chrono::milliseconds delay)
+{
+    return [delay](Unit&, size_t) {
+        std::this_thread::sleep_for(delay);
+        return true;
+    };
+}
+
 bool ProgramIsFrozen(Unit& unit, size_t)
 {
     const std::vector<std::string> layers = unit.Bench("output program");
     return std::ranges::any_of(layers, [](const std::string& line) { return line.find(" frozen ") != line.npos; });
 }
+
+/// Input 5 on program and input 1 on preview, and the others that the glitches select.
+const std::vector<std::string> kSources = {"plug 1 rgb 1024x768 @60", "plug 2 yuv 1280x720p @60",
+                                           "plug 3 rgb 1280x720p @60", "plug 5 dvi 1024x768 @60"};
+
+/// Where each source's picture lies when it fills the XGA output: a wide one keeps its proportions.
+const std::map<int, std::string> kFullScreenWindow = {
+    {1, "1024x768 at 0,0"}, {2, "1024x576 at 0,96"}, {3, "1024x576 at 0,96"}, {5, "1024x768 at 0,0"}};
+
+const std::vector<const char*> kMatrixWithNewSources = {"OUTMODE -m 3", "PIPISEL -p 2 -i 1", "PIPISEL -p 1 -i 5"};
+const std::vector<const char*> kPipWithNewSource = {"OUTMODE -m 2", "PIPISEL -p 1 -i 2"};
 
 const Glitch kGlitches[] = {
     {"Diag", {.speed = 20}, {}, "DIAG", "spi", Printed("SPI Tests")},
@@ -110,7 +132,66 @@ const Glitch kGlitches[] = {
     {"TakeOutOfBlack", {}, {"BLACK -m 1", "TAKE", "BLACK -m 0", "ISEL -i 1"}, "TAKE", "spi", nullptr},
     {"DisplayModeOverAFreeze", {}, {"FREEZE -m 1"}, "OUTMODE -m 1", "vxp", nullptr},
     {"NewPreviewOnThePreviewBoard", {.speed = 1}, {}, "TAKE", "spi", Printed("Start SetupMezzPreviewInput")},
+
+    // Work that a fault cuts short is finished from the records once the hardware answers.
+    {"RouteOfAMatrixTake", {.speed = 1}, kMatrixWithNewSources, "TAKE", "i2c", nullptr},
+    {"RouteOfAPreview", {.speed = 1}, {}, "PREVIEW -i 2", "i2c", nullptr},
+    {"ScalingOfAPreview", {.speed = 1}, {}, "PREVIEW -i 3", "vxp", After(200ms)},
+    {"ScalingOfAMatrixTake", {.speed = 1}, {"OUTMODE -m 3", "PIPISEL -p 1 -i 3"}, "TAKE", "vxp", After(300ms)},
+    {"FullScreenOutOfPip", {.speed = 1}, {"OUTMODE -m 2"}, "OUTMODE -m 1", "vxp", nullptr},
+    {"FullScreenOutOfPipLater", {.speed = 1}, {"OUTMODE -m 2"}, "OUTMODE -m 1", "vxp", After(100ms)},
+    {"FullScreenOutOfPipOverTheBus", {.speed = 1}, {"OUTMODE -m 2"}, "OUTMODE -m 1", "spi", After(20ms)},
+    {"MatrixOutOfPip", {.speed = 1}, {"OUTMODE -m 2"}, "OUTMODE -m 3", "spi", nullptr},
+    {"FullScreenTake", {.speed = 1}, {}, "TAKE", "spi", nullptr},
+    {"FullScreenTakeOn301", {.model = 301, .speed = 1}, {}, "TAKE", "spi", After(20ms)},
+    {"PipTakeEarly", {.speed = 1}, kPipWithNewSource, "TAKE", "spi", After(50ms)},
+    {"PipTakeLate", {.speed = 1}, kPipWithNewSource, "TAKE", "spi", After(900ms)},
+    {"PipTakeOverTheProcessors", {.speed = 1}, kPipWithNewSource, "TAKE", "vxp", After(300ms)},
+    {"PipTakeOn301", {.model = 301, .speed = 1}, kPipWithNewSource, "TAKE", "spi", After(500ms)},
 };
+
+/// What the outputs show that the unit does not report, or nothing: the inputs, each at its place, and live.
+std::string ShownAgainstReported(Unit& unit)
+{
+    const std::string program = Field(unit.Ok("PROGRAM -?"), "-i");
+    const std::string preview = Field(unit.Ok("PREVIEW -?"), "-i");
+    const std::vector<std::string> onProgram = unit.Bench("output program");
+    std::string fault;
+    if (std::ranges::any_of(onProgram, [](const std::string& line) { return line.find(" frozen ") != line.npos; }))
+        fault += "a frozen layer; ";
+
+    const auto layer = [](const std::vector<std::string>& lines, int number) {
+        const std::string prefix = "layer " + std::to_string(number) + " ";
+        const auto found =
+            std::ranges::find_if(lines, [&](const std::string& line) { return line.starts_with(prefix); });
+        return found == lines.end() ? std::string("no layer") : *found;
+    };
+    if (Field(unit.Ok("OUTMODE -?"), "-m") == "2") {
+        // Window 1 is layer 0 and shows the preview input, window 2 is layer 1 and shows the program input.
+        for (const auto& [window, input] : {std::pair(1, preview), {2, program}}) {
+            const std::string line = layer(onProgram, window - 1);
+            const bool on = Field(unit.Ok("PIPSTAT -p " + std::to_string(window) + " -?"), "-m") == "1";
+            if (line.find("input " + input + " ") == line.npos || line.find(on ? " up " : " down ") == line.npos)
+                fault += "window " + std::to_string(window) + (on ? " on" : " off") + " shows " + line + "; ";
+        }
+        return fault;
+    }
+
+    const auto expect = [&](const std::string& output, const std::vector<std::string>& lines,
+                            const std::string& input) {
+        const auto up = std::ranges::find_if(lines, [](const std::string& line) {
+            return line.starts_with("layer ") && line.find(" up ") != line.npos && line.find(" none ") == line.npos;
+        });
+        const std::string window = kFullScreenWindow.at(std::stoi(input));
+        if (lines.front() != "input " + input || up == lines.end() || !up->ends_with(window))
+            fault += "the " + output + " output shows " + testing::PrintToString(lines) + " for input " + input +
+                     " at " + window + "; ";
+    };
+    expect("program", onProgram, program);
+    if (unit.Config().model == 502)
+        expect("preview", unit.Bench("output preview"), preview);
+    return fault;
+}
 
 void PrintTo(const Glitch& glitch, std::ostream* out)
 {
@@ -126,7 +207,7 @@ TEST_P(FaultThatClears, LeavesNoOutputDarkOrFrozen)
 {
     const Glitch& glitch = GetParam();
     UnitConfig config = glitch.unit;
-    config.bench = ShowSources();
+    config.bench = kSources;
     Unit unit(config);
     unit.PowerOn();
     PutOnAir(unit, 5);
@@ -147,18 +228,18 @@ TEST_P(FaultThatClears, LeavesNoOutputDarkOrFrozen)
     unit.Bench("fault " + glitch.fault + " off");
     EXPECT_LT(StatusOf(reply), eSUCCESS) << reply;
 
-    const bool preview = unit.Config().model == 502;
-    const auto showsWhatIsReported = [&] {
-        const std::vector<std::string> program = unit.Bench("output program");
-        if (program.front() != "input " + Field(unit.Ok("PROGRAM -?"), "-i") ||
-            std::ranges::any_of(program, [](const std::string& line) { return line.find(" frozen ") != line.npos; }))
-            return false;
-        return !preview || Picture(unit, "preview") == "input " + Field(unit.Ok("PREVIEW -?"), "-i");
-    };
-    EXPECT_TRUE(Eventually(showsWhatIsReported, 10s))
-        << testing::PrintToString(unit.Bench("output program")) << " / " << unit.Ask("PROGRAM -?") << " / "
-        << (preview ? Picture(unit, "preview") : "") << " / " << unit.Ask("PREVIEW -?");
+    std::string fault;
+    EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s))
+        << fault << unit.Ask("PROGRAM -?") << " / " << unit.Ask("PREVIEW -?");
     EXPECT_EQ(Field(unit.Ok("FREEZE -?"), "-m"), "0");
+
+    // What the unit reports is what it has, and what it then does holds: a full-screen TAKE puts the preview on air.
+    const std::string preview = Field(unit.Ok("PREVIEW -?"), "-i");
+    unit.Ok("TAKE");
+    if (Field(unit.Ok("OUTMODE -?"), "-m") == "1") {
+        EXPECT_EQ(Field(unit.Ok("PROGRAM -?"), "-i"), preview);
+    }
+    EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
 }
 
 TEST_F(Unit502, ASourceThatReturnsDuringAFaultIsShownAfterIt)
@@ -201,6 +282,29 @@ TEST(OwedFreeze, IsNotTakenForTheStateThatWasAskedFor)
         EXPECT_TRUE(Eventually([&] { return std::ranges::count(unit.Bench("leds"), "FREEZE 0") == 1; }, 10s))
             << line << ": " << testing::PrintToString(unit.Bench("leds"));
     }
+}
+
+TEST_F(Unit502, AnAdjustmentThatTheProcessorRefusedIsMadeOnceItAnswers)
+{
+    Bench("plug 5 dvi 1024x768 @60");
+    PutOnAir(*this, 5);
+    const std::string port = Field(Ok("PROGRAM -?"), "-s") == "a" ? "port 0 picture-level" : "port 1 picture-level";
+    const auto level = [&] {
+        const std::vector<std::string> lines = Bench("vxp main");
+        const auto found = std::ranges::find_if(lines, [&](const std::string& line) { return line.starts_with(port); });
+        return found == lines.end() ? std::string("none") : *found;
+    };
+    const std::string before = level();
+
+    Bench("fault vxp on");
+    EXPECT_LT(Status("IBRT -i 5 -b 90"), eSUCCESS);
+    Bench("fault vxp off");
+    EXPECT_TRUE(Eventually([&] { return level() != before; })) << level();
+
+    // As the stored setting asks.
+    const std::string recovered = level();
+    Ok("IBRT -i 5 -b 90");
+    EXPECT_EQ(level(), recovered);
 }
 
 TEST_F(Unit502, WindowsReportHardwareThatDidNotFollow)

@@ -10,7 +10,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -104,7 +106,8 @@ protected:
     }
 
     /// What is wrong now, or nothing.
-    std::string Fault(const std::string& mode)
+    /// `blackAsked`: the preview output may show black, which the next TAKE brings.
+    std::string Fault(const std::string& mode, bool blackAsked = false)
     {
         const Side preview = Read("PREVIEW", 1);
         const Side program = Read("PROGRAM", 2);
@@ -116,13 +119,49 @@ protected:
         }
         // In PIP mode the preview output is black under the outlines.
         if (Field(Ok("OSRC -?"), "-s") == "1") {
-            if (const std::string shown = Picture(*this, "preview"); shown != Picture(*this, "program"))
+            // The preview board shows a black program as its black background.
+            const std::string shown = Picture(*this, "preview");
+            const std::string program = Picture(*this, "program");
+            if (shown != program && !(program == "black" && shown == "background"))
                 fault += "the preview output shows " + shown + ", not the program";
         } else if (mode != "2") {
             const std::string expected = Shown(preview, preview.frozen && mode == "3");
-            if (const std::string state = LayerState("preview", 0); state != expected)
+            if (const std::string state = LayerState("preview", 0);
+                state != expected && !(blackAsked && state.ends_with(" off")))
                 fault += StringPrintf("the preview output is %s, not %s", state.c_str(), expected.c_str());
         }
+        return fault;
+    }
+
+    /// What the layers and the outputs show that the unit does not report, or nothing: each side's input on its layer,
+    /// the program's layer up and the preview's down (in PIP mode each window up as it is switched), and a black output
+    /// only where a black was asked for since the last full-screen TAKE.
+    std::string Disagreement(const std::string& mode, bool blackAsked)
+    {
+        const Side preview = Read("PREVIEW", 1);
+        const Side program = Read("PROGRAM", 2);
+        const std::vector<std::string> onProgram = Bench("output program");
+        std::string fault;
+        for (const int window : {1, 2}) {
+            const Side& side = window == 1 ? preview : program;
+            const char* name = window == 1 ? "preview" : "program";
+            // A frozen layer holds the picture that it had, perhaps of another input.
+            const std::string prefix = side.frozen ? StringPrintf("layer %d input ", side.layer)
+                                                   : StringPrintf("layer %d input %d ", side.layer, side.input);
+            const auto line =
+                std::ranges::find_if(onProgram, [&](const auto& each) { return each.starts_with(prefix); });
+            // PIP 1 shows the preview and PIP 2 the program.
+            const bool up =
+                mode == "2" ? Field(Ok(StringPrintf("PIPSTAT -p %d -?", window)), "-m") == "1" : window == 2;
+            if (line == onProgram.end() || line->find(up ? " up " : " down ") == std::string::npos)
+                fault += StringPrintf("the %s's layer is not input %d %s; ", name, side.input, up ? "up" : "down");
+        }
+        if (onProgram.front() == "black" && !blackAsked)
+            fault += "the program output is black; ";
+        if (mode != "2" && Picture(*this, "preview") == "black" && !blackAsked)
+            fault += "the preview output is black; ";
+        if (!fault.empty())
+            fault += testing::PrintToString(onProgram);
         return fault;
     }
 
@@ -148,6 +187,74 @@ TEST_F(ImageStateSequence, EachOutputShowsFrozenOverFlatOverLive)
         std::string fault;
         EXPECT_TRUE(Eventually([&] { return (fault = Fault(Field(Ok("OUTMODE -?"), "-m"))).empty(); }, kSettleTime))
             << fault;
+    }
+    if (HasFailure()) {
+        std::string run;
+        for (const std::string& step : steps)
+            run += step + '\n';
+        ADD_FAILURE() << "after:\n" << run;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImageStateSequence, FaultsInsideAndBetweenStepsLeaveNothingBehind)
+{
+    constexpr int kSteps = 150;
+    constexpr const char* kFaults[] = {"spi", "i2c", "vxp"};
+    Random random;
+    Connection console = Connect();
+    std::vector<std::string> steps;
+    bool blackAsked = false;
+    for (int count = 0; count < kSteps && !HasFailure(); ++count) {
+        const std::string mode = Field(Ok("OUTMODE -?"), "-m");
+        std::string step;
+        if (random.OneIn(8))
+            step = "BLACK -m " + std::to_string(random.Between(0, 1));
+        else if (random.OneIn(12))
+            step = "LOGOSAVE -l " + std::to_string(random.Between(1, 3));
+        else
+            step = Step(random, mode);
+        const char* fault = random.Pick(kFaults);
+        const auto delay = std::chrono::milliseconds(random.Below(300));
+        const bool inside = !step.starts_with("plug") && !step.starts_with("unplug") && random.OneIn(2);
+        steps.push_back(step +
+                        (inside ? StringPrintf(" (%s after %d ms)", fault, static_cast<int>(delay.count())) : ""));
+
+        if (step.starts_with("BLACK -m 1"))
+            blackAsked = true;
+        if (step.starts_with("plug") || step.starts_with("unplug")) {
+            // Step() has changed the cabling.
+        } else if (inside) {
+            console.Send(step + '\n');
+            std::this_thread::sleep_for(delay);
+            Bench(StringPrintf("fault %s on", fault));
+            console.ReadUntil('\x04');
+            Bench(StringPrintf("fault %s off", fault));
+        } else {
+            Ask(step);
+        }
+        if (random.OneIn(4)) {
+            // A short glitch between two steps, which only the input monitor may meet.
+            Bench(StringPrintf("fault %s on", fault));
+            std::this_thread::sleep_for(delay / 3);
+            Bench(StringPrintf("fault %s off", fault));
+        }
+
+        const std::string now = Field(Ok("OUTMODE -?"), "-m");
+        std::string wrong;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                const bool black = blackAsked || Field(Ok("BLACK -?"), "-m") == "1";
+                wrong = Fault(now, black) + Disagreement(now, black);
+                return wrong.empty();
+            },
+            kSettleTime))
+            << wrong << " in mode " << now << ": " << testing::PrintToString(Bench("output preview"));
+        if (step == "TAKE" && now == "1")
+            blackAsked = Field(Ok("BLACK -?"), "-m") == "1";
     }
     if (HasFailure()) {
         std::string run;
