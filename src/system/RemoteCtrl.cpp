@@ -87,26 +87,22 @@ size_t TakenPacketLength(std::span<const uint8_t> packet, size_t expected)
                : static_cast<size_t>(std::min<uint64_t>(std::max<uint64_t>(declared, expected), kDownloadSize));
 }
 
-/// How far a download's packet reaches in the stream, told from its first bytes there: line ends may come in front of
-/// it, and until its length has come it reaches as far as a sound one. 0 when those bytes do not begin a packet.
+/// How far a download's packet reaches, told from its first bytes (at least one): until its length has come, as far
+/// as a sound one. 0 when they do not begin a packet.
 size_t PacketReach(std::string_view begun, size_t expected)
 {
-    const size_t start = begun.find_first_not_of("\r\n");
-    if (start == std::string_view::npos)
-        return begun.size() + 1;
-    if (begun[start] != static_cast<char>(kDownloadStartByte))
+    if (begun.front() != static_cast<char>(kDownloadStartByte))
         return 0;
-    const std::string_view packet = begun.substr(start);
     const size_t length =
-        TakenPacketLength(std::span(reinterpret_cast<const uint8_t*>(packet.data()), packet.size()), expected);
-    return start + (length != 0 ? length : expected);
+        TakenPacketLength(std::span(reinterpret_cast<const uint8_t*>(begun.data()), begun.size()), expected);
+    return length != 0 ? length : expected;
 }
 
 /// A download that was refused before its packet came whole still owns the packet's bytes that are to come, as long as
 /// they come within kRestOfPacketLimit: none of them may run as a line.
 void DropRestOfPacket(OrvaneInterface& link, std::string begun, size_t expected)
 {
-    if (PacketReach(begun, expected) > begun.size())
+    if (begun.empty() || PacketReach(begun, expected) > begun.size())
         link.DropBinaryRest(
             std::move(begun), [expected](std::string_view bytes) { return PacketReach(bytes, expected); },
             UnitTime() + kRestOfPacketLimit);
@@ -246,8 +242,16 @@ void RemoteControl::aspmenuDisconnectControllerConnection()
 
 void RemoteControl::DropPacketBehind(Command* cmd)
 {
-    if (IsLinkChannel(cmd->GetUI()))
-        DropRestOfPacket(*m_link, {}, kDownloadPacketSize);
+    if (!IsLinkChannel(cmd->GetUI()))
+        return;
+
+    // Behind a line that ends in CR LF, the packet begins after an empty line.
+    const std::string_view behind = m_link->ReadAhead();
+    if (const size_t lineEnds = std::min(behind.find_first_not_of("\r\n"), behind.size()); lineEnds != 0) {
+        std::string emptyLine;
+        m_link->ReceiveRaw(emptyLine, lineEnds);
+    }
+    DropRestOfPacket(*m_link, {}, kDownloadPacketSize);
 }
 
 // This runs on the link's thread and under the command lock, so nobody else can touch the connection meanwhile.

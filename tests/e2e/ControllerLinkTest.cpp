@@ -403,6 +403,8 @@ TEST_F(ControllerLink, TheLineAfterARefusedDownloadRuns)
     }
     EXPECT_EQ(AskOverLink("ICDL 65\r"), "ICDL -e -9994\n");
     EXPECT_EQ(AskOverLink(withLine + "UNITID -?\r"), "UNITID -i 25 --min 1 --max 32 -e 0\n");
+    EXPECT_EQ(AskOverLink("ICDL 65\r\nUNITID -?\r"), "ICDL -e -9994\n");
+    EXPECT_EQ(NextReply(), "UNITID -i 25 --min 1 --max 32 -e 0\n");
 
     // The closing bytes are not examined, so these are stored. Whatever they are, the next line runs.
     for (const char* closing : {"\r\n", "\n\r", "AB"}) {
