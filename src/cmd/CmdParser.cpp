@@ -157,27 +157,41 @@ void CmdParser::SkipToLineEnd()
     m_skipToLineEnd = true;
 }
 
-void CmdParser::DropBinaryRest(size_t count, Duration until)
+void CmdParser::DropBinaryRest(std::string begun, BinaryReach reach, Duration until)
 {
-    OMsgPrintf(kLogGeneral, "Dropping the %zu bytes that the binary data still lacks\r\n", count);
-    m_binaryRest = count;
+    OMsgPrintf(kLogGeneral, "Dropping the rest of the binary data, of which %zu bytes came\r\n", begun.size());
+    m_binaryBegun = std::move(begun);
+    m_binaryReach = std::move(reach);
     m_binaryRestUntil = until;
 }
 
 void CmdParser::EndLateBinaryRest()
 {
-    if (m_binaryRest == 0 || UnitTime() < m_binaryRestUntil)
+    if (!m_binaryReach || UnitTime() < m_binaryRestUntil)
         return;
-    OMsgPrintf(kLogGeneral, "The rest of the binary data did not come: %zu bytes\r\n", m_binaryRest);
-    m_binaryRest = 0;
+    OMsgPrintf(kLogGeneral, "The rest of the binary data did not come: %zu bytes of it came\r\n", m_binaryBegun.size());
+    EndBinaryRest();
+}
+
+void CmdParser::EndBinaryRest()
+{
+    m_binaryReach = nullptr;
+    m_binaryBegun.clear();
 }
 
 void CmdParser::DropBinary(std::string_view& chunk)
 {
     EndLateBinaryRest();
-    const size_t dropped = std::min(m_binaryRest, chunk.size());
-    chunk.remove_prefix(dropped);
-    m_binaryRest -= dropped;
+    while (m_binaryReach && !chunk.empty()) {
+        // The next byte may tell more of the data's length, or that it is no part of the data.
+        const size_t reach = m_binaryReach(m_binaryBegun + chunk.front());
+        const std::string_view dropped =
+            chunk.substr(0, reach > m_binaryBegun.size() ? reach - m_binaryBegun.size() : 0);
+        m_binaryBegun += dropped;
+        chunk.remove_prefix(dropped.size());
+        if (dropped.empty() || m_binaryReach(m_binaryBegun) <= m_binaryBegun.size())
+            EndBinaryRest();
+    }
 }
 
 void CmdParser::ResetLine()
@@ -190,7 +204,7 @@ void CmdParser::ResetLine()
 void CmdParser::ClearBuffer()
 {
     ResetLine();
-    m_binaryRest = 0;
+    EndBinaryRest();
     m_answerLeft.clear();
     m_unread = {};
 }

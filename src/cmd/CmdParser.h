@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,10 +53,13 @@ public:
     /// The bytes up to the next line end end a line that was dropped, so they are dropped too.
     void SkipToLineEnd();
 
-    /// The next `count` bytes that the stream brings are binary data of the command that runs, which it could not
-    /// wait for. They are dropped as they come, until the unit's clock reaches `until`; the stream's next line begins
-    /// behind them.
-    void DropBinaryRest(size_t count, Duration until);
+    /// How many bytes binary data has in all, told from its first bytes (never none); 0 when they are not its bytes.
+    using BinaryReach = std::function<size_t(std::string_view begun)>;
+
+    /// The stream's next bytes may be binary data of the command that runs, which it could not wait for: `begun` is
+    /// what the command had of it. They are dropped as they come, as far as `reach` says, until the unit's clock
+    /// reaches `until`; the stream's next line begins behind them.
+    void DropBinaryRest(std::string begun, BinaryReach reach, Duration until);
 
     /// Gives up on the binary data that DropBinaryRest() still waits for once its time is over, so that the next
     /// byte begins a line again.
@@ -95,6 +99,7 @@ private:
 
     /// Takes from the front of the chunk what belongs to binary data behind a command that has run.
     void DropBinary(std::string_view& chunk);
+    void EndBinaryRest();
 
     /// Appends the chunk's bytes up to its first line end to the line under way, and returns that line end.
     std::optional<char> TakeUpToLineEnd(std::string_view& chunk);
@@ -111,6 +116,7 @@ private:
     std::string m_line;
     std::string_view m_unread;    ///< the rest of the chunk being run
     std::string m_answerLeft;     ///< what an answer's chunk brought behind a command that reads binary data
-    size_t m_binaryRest = 0;      ///< bytes still to come of that data, which are dropped
+    BinaryReach m_binaryReach;    ///< of the data still to come, which is dropped; empty when none is awaited
+    std::string m_binaryBegun;    ///< of that data, what is known
     Duration m_binaryRestUntil{}; ///< on the unit's clock
 };

@@ -46,9 +46,13 @@ public:
     /// What the stream brings up to the next line end ends a line that was dropped.
     void DropRestOfLine() { m_assembler.SkipToLineEnd(); }
 
-    /// The next `count` bytes of the stream, as long as they come before `until` on the unit's clock, are binary data
-    /// that a command could not wait for. They are dropped, and the next line begins behind them.
-    void DropBinaryRest(size_t count, Duration until) { m_assembler.DropBinaryRest(count, until); }
+    /// The stream's next bytes, as far as `reach` tells and as long as they come before `until` on the unit's clock,
+    /// are binary data that a command could not wait for (CmdParser::DropBinaryRest()). They are dropped, and the next
+    /// line begins behind them.
+    void DropBinaryRest(std::string begun, CmdParser::BinaryReach reach, Duration until)
+    {
+        m_assembler.DropBinaryRest(std::move(begun), std::move(reach), until);
+    }
 
     // The callers of the rest hold the link lock.
 

@@ -87,6 +87,27 @@ size_t TakenPacketLength(std::span<const uint8_t> packet, size_t expected)
                : static_cast<size_t>(std::min<uint64_t>(std::max<uint64_t>(declared, expected), kDownloadSize));
 }
 
+/// How far a download's packet reaches, told from its first bytes (at least one): until its length has come, as far
+/// as a sound one. 0 when they do not begin a packet.
+size_t PacketReach(std::string_view begun, size_t expected)
+{
+    if (begun.front() != static_cast<char>(kDownloadStartByte))
+        return 0;
+    const size_t length =
+        TakenPacketLength(std::span(reinterpret_cast<const uint8_t*>(begun.data()), begun.size()), expected);
+    return length != 0 ? length : expected;
+}
+
+/// A download that was refused before its packet came whole still owns the packet's bytes that are to come, as long as
+/// they come within kRestOfPacketLimit: none of them may run as a line.
+void DropRestOfPacket(OrvaneInterface& link, std::string begun, size_t expected)
+{
+    if (begun.empty() || PacketReach(begun, expected) > begun.size())
+        link.DropBinaryRest(
+            std::move(begun), [expected](std::string_view bytes) { return PacketReach(bytes, expected); },
+            UnitTime() + kRestOfPacketLimit);
+}
+
 /// How many of the bytes that the link had read before the download began, behind `received`, are the download's.
 /// They are the stream's next bytes, whatever comes behind them: so only the packet is taken from them, as far as it
 /// reaches (its length, and at least the size of a sound one), and what follows it there stays the stream's. While the
@@ -223,17 +244,14 @@ void RemoteControl::DropPacketBehind(Command* cmd)
 {
     if (!IsLinkChannel(cmd->GetUI()))
         return;
-    const std::string_view behind = m_link->ReadAhead();
-    const std::span bytes(reinterpret_cast<const uint8_t*>(behind.data()), behind.size());
-    const size_t whole =
-        bytes.empty() || bytes.front() != kDownloadStartByte ? 0 : TakenPacketLength(bytes, kDownloadPacketSize);
-    if (whole == 0)
-        return;
 
-    std::string taken;
-    m_link->ReceiveRaw(taken, whole);
-    if (whole > taken.size())
-        m_link->DropBinaryRest(whole - taken.size(), UnitTime() + kRestOfPacketLimit);
+    // Behind a line that ends in CR LF, the packet begins after an empty line.
+    const std::string_view behind = m_link->ReadAhead();
+    if (const size_t lineEnds = std::min(behind.find_first_not_of("\r\n"), behind.size()); lineEnds != 0) {
+        std::string emptyLine;
+        m_link->ReceiveRaw(emptyLine, lineEnds);
+    }
+    DropRestOfPacket(*m_link, {}, kDownloadPacketSize);
 }
 
 // This runs on the link's thread and under the command lock, so nobody else can touch the connection meanwhile.
@@ -277,6 +295,7 @@ int RemoteControl::gatherICDLBinaryData(Command* cmd, size_t expected, std::vect
     const auto start = std::ranges::find(received, char{kDownloadStartByte});
     if (start == received.end()) {
         ErrorPrintf(kLogGeneral, "Cannot find SOH char in data\r\n");
+        DropRestOfPacket(*m_link, {}, expected);
         return eERR_INVALID_RESPONSE;
     }
     Sleep(kPauseBeforeLastAcknowledge);
@@ -291,7 +310,6 @@ int RemoteControl::gatherICDLBinaryData(Command* cmd, size_t expected, std::vect
         m_link->DropRestOfLine();
 
     // The rest of a packet that stalled is the download's too, whenever it comes: none of it runs as a line.
-    if (const size_t whole = TakenPacketLength(packet, expected); whole > packet.size())
-        m_link->DropBinaryRest(whole - packet.size(), UnitTime() + kRestOfPacketLimit);
+    DropRestOfPacket(*m_link, std::string(packet.begin(), packet.end()), expected);
     return eSUCCESS;
 }

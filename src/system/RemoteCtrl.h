@@ -47,8 +47,8 @@ public:
     /// on. Returns eERR_INVALID_RESPONSE when there is no start byte.
     int gatherICDLBinaryData(Command* cmd, size_t expected, std::vector<uint8_t>& packet);
 
-    /// For a download command that is refused before it collects: a packet that has come right behind its line is
-    /// still the download's, and none of it runs as a line.
+    /// For a download command that is refused before it collects: a packet that comes behind its line is still the
+    /// download's, and none of it runs as a line.
     void DropPacketBehind(Command* cmd);
 
 private:

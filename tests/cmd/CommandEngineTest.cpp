@@ -252,24 +252,38 @@ TEST_F(Engine, TheRestOfBinaryDataIsDroppedWheneverItComes)
 {
     // Data with line ends, which a command gave up waiting for. It comes cut anywhere, or in place of an answer.
     const std::string data("\rREV\r\n\x01", 7);
+    const auto whole = [&](std::string_view) { return data.size(); };
     for (size_t cut = 0; cut <= data.size(); ++cut) {
         CmdParser parser(1000);
-        parser.DropBinaryRest(data.size(), UnitTime() + 1h);
+        parser.DropBinaryRest({}, whole, UnitTime() + 1h);
         parser.ProcessRxBytes(&m_replies, data.substr(0, cut));
         parser.ProcessRxBytes(&m_replies, data.substr(cut) + "UNITID -i 3\r");
         EXPECT_EQ(m_replies.Take(), "UNITID #37[3] -e 0\n\4") << cut;
     }
     CmdParser parser(1000);
-    parser.DropBinaryRest(data.size(), UnitTime() + 1h);
+    parser.DropBinaryRest({}, whole, UnitTime() + 1h);
     const CmdParser::AnswerRead read = parser.SplitAnswer(data + "ACK\rREV\r");
     EXPECT_EQ(read.answer, "ACK\r");
     EXPECT_EQ(read.commands, std::vector<std::string>{"REV\r"});
 
     // Once its time is over, or the connection has gone, the stream is lines again.
-    parser.DropBinaryRest(data.size(), UnitTime());
+    parser.DropBinaryRest({}, whole, UnitTime());
     parser.ProcessRxBytes(&m_replies, "REV\r");
-    parser.DropBinaryRest(data.size(), UnitTime() + 1h);
+    parser.DropBinaryRest({}, whole, UnitTime() + 1h);
     parser.ClearBuffer();
+    parser.ProcessRxBytes(&m_replies, "REV\r");
+    EXPECT_EQ(m_replies.Take(), "REV #13[] -e 0\n\4REV #13[] -e 0\n\4");
+
+    // The data's first bytes may tell how long it is, or that the stream has gone on without it.
+    const auto told = [](std::string_view begun) -> size_t {
+        if (begun.front() != 'L')
+            return 0;
+        return begun.size() < 2 ? 2 : static_cast<size_t>(begun[1] - '0');
+    };
+    parser.DropBinaryRest({}, told, UnitTime() + 1h);
+    parser.ProcessRxBytes(&m_replies, "L");
+    parser.ProcessRxBytes(&m_replies, "5\rXYREV\r");
+    parser.DropBinaryRest({}, told, UnitTime() + 1h);
     parser.ProcessRxBytes(&m_replies, "REV\r");
     EXPECT_EQ(m_replies.Take(), "REV #13[] -e 0\n\4REV #13[] -e 0\n\4");
 }

@@ -396,10 +396,15 @@ TEST_F(ControllerLink, TheLineAfterARefusedDownloadRuns)
 
     // Nor does a packet that comes with a download refused for its number, which gets no acknowledge.
     const std::string withLine = P().Text(155, "\rUNITID -i 9\r").Bytes();
-    for (const auto& [line, status] : {std::pair("ICDL 65\r", -9994), std::pair("ICDL\r", -8999)}) {
+    for (const auto& [line, status] :
+         {std::pair("ICDL 65\r", -9994), std::pair("ICDL\r", -8999), std::pair("ICDL 65\r\n", -9994)}) {
         EXPECT_EQ(AskOverLink(line + withLine + "UNITID -?\r"), StringPrintf("ICDL -e %d\n", status)) << line;
         EXPECT_EQ(NextReply(), "UNITID -i 25 --min 1 --max 32 -e 0\n") << line;
     }
+    EXPECT_EQ(AskOverLink("ICDL 65\r"), "ICDL -e -9994\n");
+    EXPECT_EQ(AskOverLink(withLine + "UNITID -?\r"), "UNITID -i 25 --min 1 --max 32 -e 0\n");
+    EXPECT_EQ(AskOverLink("ICDL 65\r\nUNITID -?\r"), "ICDL -e -9994\n");
+    EXPECT_EQ(NextReply(), "UNITID -i 25 --min 1 --max 32 -e 0\n");
 
     // The closing bytes are not examined, so these are stored. Whatever they are, the next line runs.
     for (const char* closing : {"\r\n", "\n\r", "AB"}) {
@@ -429,6 +434,16 @@ TEST_F(ControllerLink, TheRestOfAPacketThatStalledNeverRuns)
     SCOPED_TRACE("the rest at once, with a line behind it");
     refuseStalled([&] { m_link->Send(packet.substr(0, 60)); });
     EXPECT_EQ(AskOverLink(packet.substr(60) + "UNITID -?\r"), unitId);
+
+    // Before its length has come, or before any of it, the packet reaches as far as a sound one would.
+    for (const size_t stall : {0, 1, 4}) {
+        SCOPED_TRACE(stall);
+        refuseStalled([&] {
+            if (stall != 0)
+                m_link->Send(packet.substr(0, stall));
+        });
+        EXPECT_EQ(AskOverLink(packet.substr(stall) + "UNITID -?\r"), unitId);
+    }
 
     SCOPED_TRACE("the rest in place of a check's answer");
     refuseStalled([&] { m_link->Send(packet.substr(0, 60)); });
