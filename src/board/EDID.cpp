@@ -147,14 +147,14 @@ EDID::~EDID() = default;
 
 int EDID::SetVideoFormat(const std::string& name)
 {
-    if (!IsMemoryKnown() || !GetVideoFormatMgr()->IsNameInStdFormatTable(name))
+    if (m_readBackFailed || !GetVideoFormatMgr()->IsNameInStdFormatTable(name))
         return eERR_FAILED;
     return Change(name, m_type);
 }
 
 int EDID::SetEDIDType(tag_eEdidInputType type)
 {
-    if (!IsMemoryKnown())
+    if (m_readBackFailed)
         return eERR_FAILED;
     if (type == m_type && !m_writeFailed)
         return eSUCCESS;
@@ -184,7 +184,9 @@ int EDID::Change(const std::string& formatName, tag_eEdidInputType type)
         m_type = formerType;
         ModifyEDIDFile();
     } else {
-        m_readBackFailed = false; // the memory holds what was just written
+        // The memory holds what was just written.
+        m_readBackFailed = false;
+        m_memoryKnown = true;
     }
     return status;
 }
@@ -267,6 +269,7 @@ int EDID::InitEDIDHardware()
     if (const int status = ReadMemory(memory); status != eSUCCESS) {
         ErrorPrintf("EDID%d: Unable to read the memory back, trying again at its next use\r\n", m_channel);
         m_readBackFailed = true;
+        m_memoryKnown = false;
         return status;
     }
 
@@ -274,6 +277,7 @@ int EDID::InitEDIDHardware()
     const tag_eEdidInputType formerType = m_type;
     const int status = TakeFromMemory(memory);
     m_readBackFailed = status != eSUCCESS;
+    m_memoryKnown = !m_readBackFailed;
     if (m_readBackFailed) {
         ErrorPrintf("EDID%d: Unable to init to default format/type\r\n", m_channel);
         *m_format = formerFormat;
