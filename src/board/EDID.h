@@ -63,7 +63,7 @@ private:
 
     int UpdateEDIDFromModifiedEDID();
 
-    /// All of the memory. 0 or the first failure of a byte.
+    /// All of the memory, timing and type first. 0 or the first failure of a byte, which it logs.
     int ReadMemory(EdidBlock& memory);
     /// Takes format and type from a copy of the memory, and repairs the memory where the copy shows the need.
     int TakeFromMemory(const EdidBlock& memory);
