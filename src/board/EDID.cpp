@@ -178,8 +178,12 @@ EDID* GetEDIDPtr(int channel)
         return nullptr;
 
     EDID* edid = (*channels)[channel - 1].get();
-    if (edid->GetInitializationComplete() && !edid->GetInitHWComplete())
-        edid->InitEDIDHardware();
+    if (edid->GetInitializationComplete()) {
+        if (!edid->GetInitHWComplete())
+            edid->InitEDIDHardware();
+        else
+            edid->RewriteAfterFailedChange();
+    }
     return edid;
 }
 
@@ -225,14 +229,26 @@ int EDID::Change(const std::string& formatName, tag_eEdidInputType type)
 
     m_writeFailed = status != eSUCCESS;
     if (m_writeFailed) {
+        // The memory holds part of each image; the next use writes the former one again.
         *m_format = formerFormat;
         m_type = formerType;
         ModifyEDIDFile();
+        m_memoryKnown = false;
     } else {
         // The memory holds what was just written.
         m_readBackFailed = false;
         m_memoryKnown = true;
     }
+    return status;
+}
+
+int EDID::RewriteAfterFailedChange()
+{
+    if (!m_writeFailed)
+        return eSUCCESS;
+    const int status = UpdateEDIDFromModifiedEDID();
+    m_writeFailed = status != eSUCCESS;
+    m_memoryKnown = !m_writeFailed;
     return status;
 }
 

@@ -31,8 +31,12 @@ public:
     /// that cannot be read, or repaired, leaves format and type as they were, and the next use tries again.
     int InitEDIDHardware();
 
+    /// Writes again the image of format and type after a change that failed left the memory with part of each; 0 when
+    /// nothing is owed.
+    int RewriteAfterFailedChange();
+
     /// Whether format and type are what the memory holds: not before a read-back or a write has succeeded, nor after a
-    /// read-back that failed.
+    /// read-back or a write that failed.
     bool IsMemoryKnown() const { return m_memoryKnown; }
 
     /// Never null, and good until the next change.
@@ -73,7 +77,7 @@ private:
     tag_eEdidInputType m_type;
     std::unique_ptr<VideoFormat> m_format;
     EdidBlock m_image{};
-    bool m_writeFailed = false;    ///< since a write failed: the next change writes the whole image
+    bool m_writeFailed = false;    ///< since a write failed: the next use or change writes the whole image
     bool m_readBackFailed = false; ///< since the last read-back failed, and until one succeeds or an image is written
     bool m_memoryKnown = false;    ///< see IsMemoryKnown()
     std::atomic<bool> m_initializationComplete = false;

@@ -241,6 +241,31 @@ TEST_F(Edid, AReadBackThatFailsLogsWhatCouldNotBeRead)
     }
 }
 
+TEST_F(Edid, AChangeCutShortIsUndoneInTheMemoryAtTheNextUse)
+{
+    EDID& edid = *GetEDIDPtr(6);
+    ASSERT_EQ(edid.SetVideoFormat("1280x720p @60"), eSUCCESS);
+    ASSERT_EQ(edid.SetEDIDType(kAnalog), eSUCCESS);
+    edid.SetInitializationComplete(true);
+    ASSERT_TRUE(GetEDIDPtr(6)->IsMemoryKnown());
+
+    // The new timing reaches the memory, the checksum does not.
+    int requests = 0;
+    AfterWriteTo(0x0340, [&] {
+        if (++requests == 100)
+            Bench("fault edid on");
+    });
+    EXPECT_EQ(edid.SetVideoFormat("1920x1080p @60"), eERR_FAILED);
+    AfterWriteTo(0x0340, [] {});
+    EXPECT_FALSE(GetEDIDPtr(6)->IsMemoryKnown());
+    Bench("fault edid off");
+
+    EXPECT_TRUE(GetEDIDPtr(6)->IsMemoryKnown());
+    EXPECT_STREQ(edid.GetVideoFormat()->FormatGetName(), "1280x720p @60");
+    EXPECT_EQ(edid.VerifyEDID(), eSUCCESS);
+    EXPECT_EQ(FormatAfterRestart(6), "1280x720p @60");
+}
+
 TEST_F(Edid, TheTypeChangesOneByteAndOutlastsARestart)
 {
     EDID& edid = *GetEDIDPtr(2);
