@@ -9,6 +9,7 @@
 #include "video/VideoFormatsMgr.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <utility>
 
@@ -59,6 +60,50 @@ constexpr int kBytesPerDumpLine = 16;
 constexpr tag_eEdidInputType FactoryType(int channel)
 {
     return IsDviInput(channel) ? tag_eEdidInputType::Digital : tag_eEdidInputType::Analog;
+}
+
+const char* TimingFieldName(size_t offset)
+{
+    switch (offset) {
+    case timing_byte::kClockLow:
+        return "pixel rate LSB";
+    case timing_byte::kClockHigh:
+        return "pixel rate MSB";
+    case timing_byte::kHActive:
+    case timing_byte::kHUpperBits:
+        return "H Active";
+    case timing_byte::kHBlank:
+        return "H Blank";
+    case timing_byte::kVActive:
+    case timing_byte::kVUpperBits:
+        return "V Active";
+    case timing_byte::kVBlank:
+        return "V Blank";
+    case timing_byte::kFlags:
+        return "Interlace Reg";
+    default:
+        return "sync timing";
+    }
+}
+
+constexpr bool IsInTiming(size_t address)
+{
+    return address >= kPreferredTiming && address < kPreferredTiming + std::tuple_size_v<DetailedTiming>;
+}
+
+/// What tells format and type comes first, so that a failed read-back names the field that it could not read.
+constexpr std::array<uint8_t, kBlockSize> ReadBackOrder()
+{
+    std::array<uint8_t, kBlockSize> order{};
+    size_t next = 0;
+    for (size_t offset = 0; offset < std::tuple_size_v<DetailedTiming>; ++offset)
+        order[next++] = static_cast<uint8_t>(kPreferredTiming + offset);
+    order[next++] = kInputDefinition;
+    for (uint8_t address = 0; address < kBlockSize; ++address) {
+        if (address != kInputDefinition && !IsInTiming(address))
+            order[next++] = address;
+    }
+    return order;
 }
 
 /// Repeats `read` until `done` holds or the read fails.
@@ -133,8 +178,12 @@ EDID* GetEDIDPtr(int channel)
         return nullptr;
 
     EDID* edid = (*channels)[channel - 1].get();
-    if (edid->GetInitializationComplete() && !edid->GetInitHWComplete())
-        edid->InitEDIDHardware();
+    if (edid->GetInitializationComplete()) {
+        if (!edid->GetInitHWComplete())
+            edid->InitEDIDHardware();
+        else
+            edid->RewriteAfterFailedChange();
+    }
     return edid;
 }
 
@@ -147,14 +196,14 @@ EDID::~EDID() = default;
 
 int EDID::SetVideoFormat(const std::string& name)
 {
-    if (!IsMemoryKnown() || !GetVideoFormatMgr()->IsNameInStdFormatTable(name))
+    if (m_readBackFailed || !GetVideoFormatMgr()->IsNameInStdFormatTable(name))
         return eERR_FAILED;
     return Change(name, m_type);
 }
 
 int EDID::SetEDIDType(tag_eEdidInputType type)
 {
-    if (!IsMemoryKnown())
+    if (m_readBackFailed)
         return eERR_FAILED;
     if (type == m_type && !m_writeFailed)
         return eSUCCESS;
@@ -180,12 +229,26 @@ int EDID::Change(const std::string& formatName, tag_eEdidInputType type)
 
     m_writeFailed = status != eSUCCESS;
     if (m_writeFailed) {
+        // The memory holds part of each image; the next use writes the former one again.
         *m_format = formerFormat;
         m_type = formerType;
         ModifyEDIDFile();
+        m_memoryKnown = false;
     } else {
-        m_readBackFailed = false; // the memory holds what was just written
+        // The memory holds what was just written.
+        m_readBackFailed = false;
+        m_memoryKnown = true;
     }
+    return status;
+}
+
+int EDID::RewriteAfterFailedChange()
+{
+    if (!m_writeFailed)
+        return eSUCCESS;
+    const int status = UpdateEDIDFromModifiedEDID();
+    m_writeFailed = status != eSUCCESS;
+    m_memoryKnown = !m_writeFailed;
     return status;
 }
 
@@ -265,8 +328,8 @@ int EDID::InitEDIDHardware()
     // A memory that cannot be read is not one without a format: the defaults would then stand for the user's choice.
     EdidBlock memory{};
     if (const int status = ReadMemory(memory); status != eSUCCESS) {
-        ErrorPrintf("EDID%d: Unable to read the memory back, trying again at its next use\r\n", m_channel);
         m_readBackFailed = true;
+        m_memoryKnown = false;
         return status;
     }
 
@@ -274,6 +337,7 @@ int EDID::InitEDIDHardware()
     const tag_eEdidInputType formerType = m_type;
     const int status = TakeFromMemory(memory);
     m_readBackFailed = status != eSUCCESS;
+    m_memoryKnown = !m_readBackFailed;
     if (m_readBackFailed) {
         ErrorPrintf("EDID%d: Unable to init to default format/type\r\n", m_channel);
         *m_format = formerFormat;
@@ -288,9 +352,15 @@ int EDID::InitEDIDHardware()
 
 int EDID::ReadMemory(EdidBlock& memory)
 {
-    for (uint8_t address = 0; address < kBlockSize; ++address) {
+    static constexpr std::array<uint8_t, kBlockSize> kOrder = ReadBackOrder();
+    for (const uint8_t address : kOrder) {
         if (const int status = Read(address, &memory[address]); status != eSUCCESS) {
-            DebugPrintf(kLogTiming, "\r\nError reading EDID%d Byte 0x%02X\r\n", m_channel, address);
+            if (address == kInputDefinition)
+                ErrorPrintf("Unable to read the Input type from EDID\r\n");
+            else if (IsInTiming(address))
+                ErrorPrintf("Unable to read the %s from EDID\r\n", TimingFieldName(address - kPreferredTiming));
+            else
+                DebugPrintf(kLogTiming, "\r\nError reading EDID%d Byte 0x%02X\r\n", m_channel, address);
             return status;
         }
     }

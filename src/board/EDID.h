@@ -31,15 +31,20 @@ public:
     /// that cannot be read, or repaired, leaves format and type as they were, and the next use tries again.
     int InitEDIDHardware();
 
-    /// False while a read-back has failed: format and type then tell nothing of what the memory holds.
-    bool IsMemoryKnown() const { return !m_readBackFailed; }
+    /// Writes again the image of format and type after a change that failed left the memory with part of each; 0 when
+    /// nothing is owed.
+    int RewriteAfterFailedChange();
+
+    /// Whether format and type are what the memory holds: not before a read-back or a write has succeeded, nor after a
+    /// read-back or a write that failed.
+    bool IsMemoryKnown() const { return m_memoryKnown; }
 
     /// Never null, and good until the next change.
     const VideoFormat* GetVideoFormat() const { return m_format.get(); }
     tag_eEdidInputType GetEDIDType() const { return m_type; }
 
     // These three rewrite the memory and verify it. On eERR_FAILED format and type are what they were before. The
-    // first two keep the other value as the memory has it, so they fail while it is not known.
+    // first two keep the other value as the memory has it, so they fail after a read-back that failed.
     int SetVideoFormat(const std::string& name); ///< a name of the format table
     int SetEDIDType(tag_eEdidInputType type);
     int HandleReset(bool reset); ///< to the factory's format and type; false does nothing
@@ -62,7 +67,7 @@ private:
 
     int UpdateEDIDFromModifiedEDID();
 
-    /// All of the memory. 0 or the first failure of a byte.
+    /// All of the memory, timing and type first. 0 or the first failure of a byte, which it logs.
     int ReadMemory(EdidBlock& memory);
     /// Takes format and type from a copy of the memory, and repairs the memory where the copy shows the need.
     int TakeFromMemory(const EdidBlock& memory);
@@ -72,8 +77,9 @@ private:
     tag_eEdidInputType m_type;
     std::unique_ptr<VideoFormat> m_format;
     EdidBlock m_image{};
-    bool m_writeFailed = false;    ///< since a write failed: the next change writes the whole image
+    bool m_writeFailed = false;    ///< since a write failed: the next use or change writes the whole image
     bool m_readBackFailed = false; ///< since the last read-back failed, and until one succeeds or an image is written
+    bool m_memoryKnown = false;    ///< see IsMemoryKnown()
     std::atomic<bool> m_initializationComplete = false;
     std::atomic<bool> m_hardwareInitialized = false;
 };

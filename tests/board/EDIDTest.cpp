@@ -206,6 +206,66 @@ TEST_F(Edid, ARepairThatCannotBeWrittenIsTriedAgainAtTheNextUse)
     EXPECT_EQ(edid.VerifyEDID(), eSUCCESS);
 }
 
+TEST_F(Edid, AReadBackThatFailsLogsWhatCouldNotBeRead)
+{
+    // The requests that go through, counted from the wake-up read of a sound memory: the timing is read first, then
+    // the type, then the rest.
+    const struct {
+        int channel;
+        int requestsThatHold;
+        const char* message;
+    } cases[] = {
+        {1, 1, "Unable to read the pixel rate LSB from EDID\r\n"},
+        {2, 3, "Unable to read the H Active from EDID\r\n"},
+        {3, 19, "Unable to read the Input type from EDID\r\n"},
+        {7, 20, "Error reading EDID7 Byte 0x00\r\n"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.message);
+        EDID& edid = *GetEDIDPtr(test.channel);
+        ASSERT_EQ(edid.HandleReset(true), eSUCCESS);
+        edid.SetInitializationComplete(true);
+
+        int requests = 0;
+        AfterWriteTo(0x0340, [&] {
+            if (++requests == test.requestsThatHold)
+                Bench("fault edid on");
+        });
+        testing::internal::CaptureStdout();
+        GetEDIDPtr(test.channel);
+        const std::string output = testing::internal::GetCapturedStdout();
+        AfterWriteTo(0x0340, [] {});
+        Bench("fault edid off");
+        EXPECT_FALSE(edid.IsMemoryKnown());
+        EXPECT_THAT(output, HasSubstr(test.message));
+    }
+}
+
+TEST_F(Edid, AChangeCutShortIsUndoneInTheMemoryAtTheNextUse)
+{
+    EDID& edid = *GetEDIDPtr(6);
+    ASSERT_EQ(edid.SetVideoFormat("1280x720p @60"), eSUCCESS);
+    ASSERT_EQ(edid.SetEDIDType(kAnalog), eSUCCESS);
+    edid.SetInitializationComplete(true);
+    ASSERT_TRUE(GetEDIDPtr(6)->IsMemoryKnown());
+
+    // The new timing reaches the memory, the checksum does not.
+    int requests = 0;
+    AfterWriteTo(0x0340, [&] {
+        if (++requests == 100)
+            Bench("fault edid on");
+    });
+    EXPECT_EQ(edid.SetVideoFormat("1920x1080p @60"), eERR_FAILED);
+    AfterWriteTo(0x0340, [] {});
+    EXPECT_FALSE(GetEDIDPtr(6)->IsMemoryKnown());
+    Bench("fault edid off");
+
+    EXPECT_TRUE(GetEDIDPtr(6)->IsMemoryKnown());
+    EXPECT_STREQ(edid.GetVideoFormat()->FormatGetName(), "1280x720p @60");
+    EXPECT_EQ(edid.VerifyEDID(), eSUCCESS);
+    EXPECT_EQ(FormatAfterRestart(6), "1280x720p @60");
+}
+
 TEST_F(Edid, TheTypeChangesOneByteAndOutlastsARestart)
 {
     EDID& edid = *GetEDIDPtr(2);

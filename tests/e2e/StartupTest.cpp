@@ -83,6 +83,23 @@ TEST(Startup, AnswersOnlyQueriesAndHelp)
     EXPECT_THAT(unit.Bench("journal"), Not(testing::Contains("reboot")));
 }
 
+// The memories are read back once the start has finished; until then nothing is known of what they hold.
+TEST(Startup, ReportsNoEdidBeforeItsMemoryIsReadBack)
+{
+    Unit unit;
+    unit.PowerOn();
+    unit.Ok("EDID -i 6 -f \"1920x1080p @60\"");
+    unit.Ok("EDIDTYPE -i 6 -t 0");
+    unit.PowerCut();
+
+    HoldStartup(unit);
+    ExpectReplies(
+        unit, {{"EDID -i 6 -?", "EDID -i 6 -f \"Invalid EDID\" -e -9999"}, {"EDIDTYPE -i 6 -?", "EDIDTYPE -e -9999"}});
+    FinishStartup(unit);
+    ExpectReplies(unit, {{"EDID -i 6 -?", "EDID -i 6 -f \"1920x1080p @60\" -e 0"},
+                         {"EDIDTYPE -i 6 -?", "EDIDTYPE -i 6 -t 0 --min 0 --max 1 -e 0"}});
+}
+
 TEST(Startup, EndsWithThePanelUnlockedWhateverWasSaved)
 {
     Unit unit;
