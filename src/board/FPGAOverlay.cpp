@@ -2,6 +2,8 @@
 
 #include "board/FPGA.h"
 
+#include <algorithm>
+
 namespace {
 
 /// What each window has of its own.
@@ -41,7 +43,9 @@ constexpr int kVSegmentStart = 0x2;
 
 constexpr int kLastRasterPosition = 2047;
 constexpr int kStartsOffScreen = 0x0FFF;
+constexpr int kEndsBeforeScreen = -1; ///< as the end of a hidden outline
 constexpr int kSegmentOn = 1 << 12;
+constexpr int kSegmentCount = kSegmentOn - 1;
 
 constexpr int kLabelAddress = 0x1240;
 constexpr int kLabelSelect = 0x1242;
@@ -87,15 +91,16 @@ int calculateSegmentInit(int start, int segment)
 {
     if (start >= 0 || segment == 0)
         return kSegmentOn;
+    // A dash longer than the count's bits, of a window wider than any screen, enters at most that far in.
     const int hidden = -start;
-    return (hidden % segment - 1) | (hidden / segment % 2 == 0 ? kSegmentOn : 0);
+    return std::min(hidden % segment - 1, kSegmentCount) | (hidden / segment % 2 == 0 ? kSegmentOn : 0);
 }
 
 /// One direction of an outline, as its registers take it.
 struct Side {
     Side(int position, int length, int segments)
         : start(position < 0 ? kStartsOffScreen : clipRasterValue(position)),
-          end(clipRasterValue(position + length - 1)), segment(length / segments + 2),
+          end(std::max(clipRasterValue(position + length - 1), kEndsBeforeScreen)), segment(length / segments + 2),
           segmentStart(calculateSegmentInit(position, segment))
     {
     }

@@ -28,6 +28,7 @@ constexpr int kFirstPhaseOffset = -kMiddlePhase;
 constexpr int kLastPhaseOffset = kMiddlePhase - 1;
 constexpr int kSyncSliceStep = 8;
 constexpr int kHighestSyncSlice = 32 * kSyncSliceStep;
+constexpr uint16_t kLongestLine = 4095; ///< in pixels, the PLL divider's 12 bits
 constexpr uint8_t kOutputMode444 = 4;
 
 // In pixels of the source. High-definition video has a tri-level sync, which the clamp must stay clear of.
@@ -45,6 +46,8 @@ AD9984::AD9984(uint8_t address) : m_driver(address, m_initStatus)
 
 int AD9984::SetClockGeneration(uint32_t lineFrequency, uint16_t totalPixels)
 {
+    // A longer line than the divider holds, as a download or a file may bring, is sampled as far as it goes.
+    totalPixels = std::min(totalPixels, kLongestLine);
     uint32_t pixelClock = totalPixels * lineFrequency;
     if (pixelClock > kMaxPixelClock) {
         totalPixels = Truncate<uint16_t>(static_cast<float>(kMaxPixelClock) / static_cast<float>(lineFrequency) + 0.5);

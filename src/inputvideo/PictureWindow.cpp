@@ -4,6 +4,7 @@
 #include "output/PipManager.h"
 #include "util/Truncate.h"
 
+#include <algorithm>
 #include <cstdint>
 
 PictureWindow GetFullWindow(int output)
@@ -21,9 +22,10 @@ PictureWindow GetPictureWindow(eDest_tag dest)
 {
     const PipManager* pips = getPipManager();
     PictureWindow window = GetFullWindow(kProgramOutput);
-    // A stored layout can hold any number, and the processor takes 16 bits.
-    window.hsize = Truncate<int16_t>(pips->getPipHorizSizePixels(dest));
-    window.vsize = Truncate<int16_t>(pips->getPipVertSizePixels(dest));
+    // A stored layout can hold any number, and the processor takes 16 bits. However small, a window keeps a pixel and
+    // a line: without them the picture would have no shape, and the processor would keep the window it had.
+    window.hsize = std::max<int16_t>(Truncate<int16_t>(pips->getPipHorizSizePixels(dest)), 1);
+    window.vsize = std::max<int16_t>(Truncate<int16_t>(pips->getPipVertSizePixels(dest)), 1);
     window.hpos = Truncate<int16_t>(pips->getPipHorizPosPixels(dest));
     window.vpos = Truncate<int16_t>(pips->getPipVertPosPixels(dest));
     return window;

@@ -118,6 +118,20 @@ TEST_F(FullBoard, OutlinesAreClippedAndKeepTheirDashesOffScreen)
     EXPECT_EQ(Fpga().SetPipRasterOutline(ePipSelect{3}, 1, 1, 0, 0, tag_ePipColor::Pip1), eERR_OUT_OF_RANGE);
 }
 
+// A layout file may place a window anywhere and make it of any size. Its outline's words still mean what they say: a
+// window wholly left of the screen ends before it, and the count into the first dash never reaches the dash's state.
+TEST_F(FullBoard, AnOutlineFarOffScreenKeepsItsWordsWithinTheirFields)
+{
+    Fpga().SetPipRasterOutline(ePipSelect::Pip1, 307, 230, -32767, 100, tag_ePipColor::Pip1);
+    EXPECT_EQ(Stored(0x1200), 0x0FFF);
+    EXPECT_EQ(Stored(0x1202), 0xFFFF);
+
+    // Dashes of 6555 pixels, 11555 of them off screen: the second dash, off, entered 5000 pixels in.
+    Fpga().SetPipRasterOutline(ePipSelect::Pip1, 32767, 384, -11555, 0, tag_ePipColor::Pip1);
+    EXPECT_EQ(Stored(0x1208), 6555);
+    EXPECT_EQ(Stored(0x1220), 0x0FFF);
+}
+
 TEST_F(FullBoard, ALabelAppearsOnlyWhenItIsWhole)
 {
     const sim::OutputStages& outputs = Hardware().board.Outputs();

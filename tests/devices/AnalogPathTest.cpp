@@ -100,6 +100,11 @@ TEST_F(AnalogChip, ConverterClockHasAnEvenDividerAndTheRightBand)
     adc.SetClockGeneration(100'000, 1800);
     EXPECT_EQ(m_chip.Take(), (Writes{{3, 0x60}, {1, 0x42}, {2, 0x00}, {3, 0xE0}, {1, 0x6A}, {2, 0x40}}));
 
+    // A line longer than the divider's 12 bits, as a download may bring, is sampled as far as the divider goes, and the
+    // band is that of the clock that this gives.
+    adc.SetClockGeneration(16'120, 8000);
+    EXPECT_EQ(m_chip.Take(), (Writes{{3, 0xA8}, {1, 0xFF}, {2, 0xE0}}));
+
     const std::pair<uint32_t, int> bands[] = {
         {30'999'999, 0x20}, {31'000'000, 0x28}, {32'000'000, 0x60},  {41'000'000, 0x68},  {51'000'000, 0x70},
         {66'000'000, 0xA8}, {81'000'000, 0xB0}, {122'000'000, 0xF0}, {163'000'000, 0xE0}, {UINT32_MAX, 0xE0}};

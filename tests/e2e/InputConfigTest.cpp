@@ -274,6 +274,7 @@ TEST_F(InputDownload, AnyDownloadedBrightnessMovesThePictureTheWayItAsks)
     P decoder;
     decoder.Byte(P::Source, 5).Byte(P::SubType, 1).Text(P::Name, "NTSC (480i)").Byte(P::Scan, 'I');
     decoder.Axis(P::Horizontal, 64, 720, 16, 858).Axis(P::Vertical, 3, 480, 4, 525).Float(P::Rate, 59.94F);
+    decoder.Float(P::DecoderContrast, 100); // without it every gain is 0, whatever the brightness
     const struct {
         int input;
         const char* source;

@@ -201,6 +201,25 @@ TEST_F(Pip, ASavedLayoutIsRecalledAfterARestart)
     EXPECT_THAT(Windows(), ElementsAre(Shows(6), AllOf(Shows(6), HasSubstr("960x540 at 960,270"))));
 }
 
+// A layout file may hold a size that no command gives. However small, the window keeps a pixel and a line.
+TEST_F(Pip, AWindowThatAFileMakesTooSmallKeepsAPixelAndALine)
+{
+    for (const char* line : {"OCSAV -o 1", "SAVE"})
+        Ok(line);
+    PutFile("/var/mxr/xml/pip/PipSettings2.xml", "<Saved>1</Saved><InputSource>6</InputSource><HSize>0.01</HSize>"
+                                                 "<VSize>0.01</VSize><HPos>0</HPos><VPos>0</VPos>");
+    PowerCycle();
+
+    for (const char* line : {"OUTMODE -m 2", "PIPREC -p 1 -f 2", "TAKE"})
+        Ok(line);
+    EXPECT_THAT(Windows(), Contains(AllOf(Shows(6), HasSubstr("1x1 at 959,539"))));
+
+    // Stretched, the picture takes the window's shape.
+    for (const char* line : {"OUTMODE -m 1", "IFILL -i 6 -m 3", "OUTMODE -m 2", "PIPREC -p 1 -f 2", "TAKE"})
+        Ok(line);
+    EXPECT_THAT(Windows(), Contains(AllOf(Shows(6), HasSubstr("1x1 at 959,539"))));
+}
+
 TEST_F(SmallPip, ARecalledSourceThatTheUnitLacksIsLeftOut)
 {
     // As a larger unit saves a window that shows input 8.
