@@ -18,7 +18,8 @@ class Command;
 /// the others their old ones. Whatever its outcome, it gives back what it took for its work: the path's route and
 /// filter. A calibration that fails also gives the converter back the values that it held, but for those that the
 /// search found; one that succeeds leaves what it found there, and the next YUV step starts from it. A converter that
-/// a bus fault kept from taking its values back owes them until `GiveBackOwedValues()` or the next load succeeds.
+/// a bus fault kept from taking its values back owes them until `GiveBackOwedValues()`, the next load or the next
+/// calibration succeeds in writing them.
 class ADCal {
 public:
     // The video levels of the reference signals, in 10 bits.
