@@ -305,6 +305,49 @@ TEST(Calibration, AConverterThatABusFaultInterruptsGetsItsValuesBackAfterIt)
     EXPECT_EQ(Picture(unit), "input 1");
 }
 
+/// With input 1 from a decoder on program: a calibration of its path that a fault on the FPGA's bus ends.
+void FailACalibrationOfTheProgramPath(Unit& unit)
+{
+    const std::string path = Field(unit.Ok("PROGRAM -?"), "-a") == "a" ? "1" : "2";
+
+    // The search fails at the fault, and so does the route back to the decoder.
+    Connection console = unit.Connect();
+    const size_t printed = unit.Output().size();
+    console.Send("RGBCAL -d " + path + " -c\n");
+    ASSERT_TRUE(Eventually([&] { return unit.Output().find("nVidValue = ", printed) != std::string::npos; }, 20s));
+    unit.Bench("fault spi on");
+    EXPECT_EQ(StatusOf(console.ReadUntil('\x04')), eERR_FAILED);
+    unit.Bench("fault spi off");
+}
+
+TEST(Calibration, ADecoderInputGetsItsPathBackAfterABusFaultEvenWithoutAcquisitions)
+{
+    Unit unit({.speed = 1, .bench = {"plug 1 cvbs PAL (576i)"}});
+    unit.PowerOn();
+    ASSERT_TRUE(Eventually([&] { return Picture(unit) == "input 1"; }));
+    unit.Ok("AUTOACQ -m 0");
+    FailACalibrationOfTheProgramPath(unit);
+    EXPECT_TRUE(Eventually([&] { return Picture(unit) == "input 1"; }, 10s));
+}
+
+TEST(Calibration, AnOwedDecoderRouteGivesWayToAnInputRoutedThroughTheConverter)
+{
+    Unit unit({.speed = 1, .bench = {"plug 1 cvbs PAL (576i)", "plug 2 rgb 1024x768 @60", "plug 3 rgb 1280x1024 @60"}});
+    unit.PowerOn();
+    ASSERT_TRUE(Eventually([&] { return Picture(unit) == "input 1"; }));
+    unit.Ok("CALMODE -m 1");
+    FailACalibrationOfTheProgramPath(unit);
+    const std::string path = Field(unit.Ok("PROGRAM -?"), "-a");
+
+    // Input 3 comes onto the calibrated path.
+    PutOnAir(unit, 2);
+    unit.Ok("PREVIEW -i 3");
+    ASSERT_EQ(Field(unit.Ok("PREVIEW -?"), "-a"), path);
+    unit.Ok("CALMODE -m 0");
+    EXPECT_TRUE(Eventually([&] { return Picture(unit, "preview") == "input 3"; }, 10s));
+    EXPECT_FALSE(Eventually([&] { return Picture(unit, "preview") != "input 3"; }, 3s));
+}
+
 /// Path B's offsets, V Y U, as the converter holds them.
 std::string ConverterOffsets(Unit& unit)
 {
