@@ -175,19 +175,40 @@ int ADCal::ReadConverter(Values& values)
 
 int ADCal::GiveBackOwedValues()
 {
-    if (!m_owed)
-        return eSUCCESS;
-    const Values owed = *m_owed;
-    return WriteToConverter(owed);
+    FirstFailure result;
+    if (m_owedRoute)
+        result.Note(GiveBackOwedRoute());
+    if (m_owed) {
+        const Values owed = *m_owed;
+        result.Note(WriteToConverter(owed));
+    }
+    return result.Status();
+}
+
+/// A route made since for a decoder input has taken the owed one's place, and one through the converter has loaded
+/// the converter's values.
+int ADCal::GiveBackOwedRoute()
+{
+    eRoute_tag route = eRoute_tag::ADC;
+    if (const int status = GetFPGA()->GetAnalogPath(m_path, &route); status < 0)
+        return status;
+    if (route == eRoute_tag::ADC) {
+        if (const int status = GetFPGA()->SetAnalogPath(m_path, *m_owedRoute); status < 0)
+            return status;
+    }
+    m_owedRoute.reset();
+    return eSUCCESS;
 }
 
 int ADCal::LoadRGBCalibration()
 {
+    m_owedRoute.reset();
     return WriteToConverter(m_rgb);
 }
 
 int ADCal::LoadYUVCalibration()
 {
+    m_owedRoute.reset();
     return WriteToConverter(m_yuv);
 }
 

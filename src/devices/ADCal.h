@@ -18,7 +18,9 @@ class Command;
 /// the others their old ones. Whatever its outcome, it gives back what it took for its work: the path's route and
 /// filter. A calibration that fails also gives the converter back the values that it held, but for those that the
 /// search found; one that succeeds leaves what it found there, and the next YUV step starts from it. A converter that
-/// a bus fault kept from taking its values back owes them until `GiveBackOwedValues()` or the next load succeeds.
+/// a bus fault kept from taking its values back owes them until `GiveBackOwedValues()`, the next load or the next
+/// calibration succeeds in writing them. So with a decoder's route that the path could not take back: it is owed until
+/// it is given back, or the path is routed for another input.
 class ADCal {
 public:
     // The video levels of the reference signals, in 10 bits.
@@ -34,7 +36,7 @@ public:
     int LoadRGBCalibration();
     int LoadYUVCalibration();
 
-    /// Writes the values that the converter owes again, if it owes any.
+    /// Gives the path the route and the converter the values that they are owed, if any.
     int GiveBackOwedValues();
 
     int RGBcalibrate(bool secondFilterPath);
@@ -84,6 +86,7 @@ private:
     void LoadYUVCalValuesFromFile();
     int WriteToConverter(const Values& values);
     int ReadConverter(Values& values);
+    int GiveBackOwedRoute();
     int TakePath(bool secondFilterPath, const Values& stored, Loan& loan);
     int GiveBack(const Loan& loan, int status, const Values& stored);
     int Search(void (ADCal::*search)());
@@ -102,6 +105,7 @@ private:
     Values m_yuv{};
     std::array<int, 3> m_fullScaleGains{}; ///< from YUV step 2, for step 3
     std::optional<Values> m_owed;          ///< what the converter did not take
+    std::optional<eRoute_tag> m_owedRoute; ///< what the path did not take back
 };
 
 /// Any path but A gives that of path B.

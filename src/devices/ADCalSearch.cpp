@@ -274,16 +274,16 @@ void LogYUVResult(const Probe& probe, const char* what, int value)
 } // namespace
 
 /// The reference signal must reach the converter, through the filter asked for. What cannot be read could not be given
-/// back, so then nothing is taken. Values that the converter owes are what it holds, and this calibration gives them.
+/// back, so then nothing is taken. What the path and the converter are owed they get first: that is what is taken, a
+/// step that finds only some values leaves the others as they are, and the search starts from those.
 int ADCal::TakePath(bool secondFilterPath, const Values& stored, Loan& loan)
 {
+    if (const int status = GiveBackOwedValues(); status < 0)
+        return status;
     if (const int status = GetFPGA()->GetAnalogPath(m_path, &loan.route); status < 0)
         return status;
-    if (m_owed)
-        loan.converter = *m_owed;
-    else if (const int status = ReadConverter(loan.converter); status < 0)
+    if (const int status = ReadConverter(loan.converter); status < 0)
         return status;
-    m_owed.reset();
     loan.secondFilterPath = m_adc.GetFilterPath();
     loan.stored = stored;
     loan.taken = true;
@@ -299,7 +299,8 @@ int ADCal::GiveBack(const Loan& loan, int status, const Values& stored)
     if (!loan.taken)
         return eSUCCESS;
     FirstFailure result;
-    result.Note(GetFPGA()->SetAnalogPath(m_path, loan.route));
+    if (result.Note(GetFPGA()->SetAnalogPath(m_path, loan.route)) < 0 && loan.route != eRoute_tag::ADC)
+        m_owedRoute = loan.route;
     result.Note(m_adc.SelectFilterPath(loan.secondFilterPath));
     if (status < 0) {
         Values kept = loan.converter;

@@ -305,4 +305,96 @@ TEST(Calibration, AConverterThatABusFaultInterruptsGetsItsValuesBackAfterIt)
     EXPECT_EQ(Picture(unit), "input 1");
 }
 
+/// With input 1 from a decoder on program: a calibration of its path that a fault on the FPGA's bus ends.
+void FailACalibrationOfTheProgramPath(Unit& unit)
+{
+    const std::string path = Field(unit.Ok("PROGRAM -?"), "-a") == "a" ? "1" : "2";
+
+    // The search fails at the fault, and so does the route back to the decoder.
+    Connection console = unit.Connect();
+    const size_t printed = unit.Output().size();
+    console.Send("RGBCAL -d " + path + " -c\n");
+    ASSERT_TRUE(Eventually([&] { return unit.Output().find("nVidValue = ", printed) != std::string::npos; }, 20s));
+    unit.Bench("fault spi on");
+    EXPECT_EQ(StatusOf(console.ReadUntil('\x04')), eERR_FAILED);
+    unit.Bench("fault spi off");
+}
+
+TEST(Calibration, ADecoderInputGetsItsPathBackAfterABusFaultEvenWithoutAcquisitions)
+{
+    Unit unit({.speed = 1, .bench = {"plug 1 cvbs PAL (576i)"}});
+    unit.PowerOn();
+    ASSERT_TRUE(Eventually([&] { return Picture(unit) == "input 1"; }));
+    unit.Ok("AUTOACQ -m 0");
+    FailACalibrationOfTheProgramPath(unit);
+    EXPECT_TRUE(Eventually([&] { return Picture(unit) == "input 1"; }, 10s));
+}
+
+TEST(Calibration, AnOwedDecoderRouteGivesWayToAnInputRoutedThroughTheConverter)
+{
+    Unit unit({.speed = 1, .bench = {"plug 1 cvbs PAL (576i)", "plug 2 rgb 1024x768 @60", "plug 3 rgb 1280x1024 @60"}});
+    unit.PowerOn();
+    ASSERT_TRUE(Eventually([&] { return Picture(unit) == "input 1"; }));
+    unit.Ok("CALMODE -m 1");
+    FailACalibrationOfTheProgramPath(unit);
+    const std::string path = Field(unit.Ok("PROGRAM -?"), "-a");
+
+    // Input 3 comes onto the calibrated path.
+    PutOnAir(unit, 2);
+    unit.Ok("PREVIEW -i 3");
+    ASSERT_EQ(Field(unit.Ok("PREVIEW -?"), "-a"), path);
+    unit.Ok("CALMODE -m 0");
+    EXPECT_TRUE(Eventually([&] { return Picture(unit, "preview") == "input 3"; }, 10s));
+    EXPECT_FALSE(Eventually([&] { return Picture(unit, "preview") != "input 3"; }, 3s));
+}
+
+/// Path B's offsets, V Y U, as the converter holds them.
+std::string ConverterOffsets(Unit& unit)
+{
+    const std::vector<std::string> lines = Split(unit.Ok("IR -a 9A -r B -c 6"), '\n');
+    std::string offsets;
+    for (size_t pair = 0; pair < 3; ++pair) {
+        // The upper eight bits, then the lower two at the top of the next register.
+        const auto byte = [&](size_t line) {
+            return std::stoi(lines.at(line).substr(lines[line].rfind("0x")), nullptr, 16);
+        };
+        offsets += std::to_string(byte(2 * pair) << 2 | byte(2 * pair + 1) >> 6) + " ";
+    }
+    return offsets;
+}
+
+/// Path B's YUV offsets, V Y U, as the calibration holds them.
+std::string StoredOffsets(Unit& unit)
+{
+    const std::string printed = unit.Ok("YUVCAL -d 2 -p");
+    std::string offsets;
+    for (const char* channel : {"AD V Offset ", "AD Y Offset ", "AD U Offset "}) {
+        const size_t at = printed.find(channel) + std::string_view(channel).size();
+        offsets += std::to_string(std::stoi(printed.substr(at))) + " ";
+    }
+    return offsets;
+}
+
+TEST(Calibration, TheNextStepAfterABusFaultStartsFromTheValuesThatTheConverterWasOwed)
+{
+    // In calibration mode the monitor gives nothing back.
+    Unit unit({.speed = 1, .bench = {"plug 1 yuv 1280x720p @60"}});
+    unit.PowerOn();
+    unit.Ok("CALMODE -m 1");
+
+    Connection console = unit.Connect();
+    const size_t printed = unit.Output().size();
+    console.Send("YUVCAL -d 2 -c 1\n");
+    ASSERT_TRUE(Eventually([&] { return unit.Output().find("Loop 1 noffset", printed) != std::string::npos; }, 20s));
+    unit.Bench("fault i2c on");
+    EXPECT_EQ(StatusOf(console.ReadUntil('\x04')), eERR_FAILED);
+    unit.Bench("fault i2c off");
+    ASSERT_NE(ConverterOffsets(unit), StoredOffsets(unit)) << "the fault came too late to interrupt the search";
+
+    // Step 2 finds gains only: the offsets are those that the failed step left, found or kept.
+    unit.Bench("level 1 960 940 960");
+    unit.Ok("YUVCAL -d 2 -c 2");
+    EXPECT_EQ(ConverterOffsets(unit), StoredOffsets(unit));
+}
+
 } // namespace
