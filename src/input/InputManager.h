@@ -148,6 +148,10 @@ public:
     /// owed: the monitor shows them again as the records have them.
     int NoteLayers(int status);
 
+    /// Notes the status of an output's new background. One that the processor did not take is owed: the monitor sets
+    /// the output's background again from the settings, the preview board's with its black.
+    int NoteBackground(bool program, int status);
+
     /// The layers of the display mode as the records have them: in full-screen and matrix mode the program's picture
     /// in place of the preview's, in PIP mode each window up or down as it is switched.
     int ShowLayers();
@@ -257,8 +261,9 @@ private:
 
     bool m_icrecPreviewAfterTake = false;
     std::array<tag_eVXPImageSelect, 2> m_imageState{tag_eVXPImageSelect::Live, tag_eVXPImageSelect::Live};
-    bool m_owedMezzBlack = false; ///< the preview board did not take its black or its picture
-    bool m_owedMezzLayer = false; ///< the preview board's layer did not come back up after a TAKE changed its input
+    bool m_owedMezzBlack = false;  ///< the preview board did not take its black or its picture
+    bool m_owedMezzLayer = false;  ///< the preview board's layer did not come back up after a TAKE changed its input
+    bool m_owedBackground = false; ///< the program output did not take its background
     std::array<std::optional<bool>, 2> m_owedFreeze; ///< by destination: the freeze that a command could not give back
     std::array<bool, 2> m_owedSetup{};               ///< by destination: a set-up that the hardware did not take
     bool m_owedLayers = false;                       ///< the layers of the display mode did not all take their fade

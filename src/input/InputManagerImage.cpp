@@ -121,6 +121,10 @@ int InputManager::GiveBackOwedStates()
     result.Note(GiveBackOwedCalibrations());
     if (m_owedMezzLayer)
         m_owedMezzLayer = result.Note(TransitionUp(kMezzVXP, 0)) < 0;
+    if (std::exchange(m_owedBackground, false)) {
+        Output* program = GetOutputManager()->GetOutput(kProgramOutput);
+        m_owedBackground = result.Note(program->SetBackground(GetSystemSettings()->GetPgmBackground())) < 0;
+    }
     if (std::exchange(m_owedMezzBlack, false)) {
         // Only the one for what the preview board shows acts, and it sets the board from the flags as they are now.
         result.Note(UpdateBlackModeForMezzShowingPreview(GetSystemSettings()->GetBlackMode()));
@@ -158,6 +162,13 @@ int InputManager::NoteSetup(eDest_tag dest, int status)
 {
     if (status < 0 && IsMainDest(dest))
         m_owedSetup[ToInt(dest)] = true;
+    return status;
+}
+
+int InputManager::NoteBackground(bool program, int status)
+{
+    if (status < 0)
+        (program ? m_owedBackground : m_owedMezzBlack) = true;
     return status;
 }
 

@@ -68,7 +68,8 @@ int InputManager::HandleLOGOSEL(Command* cmd)
     // An empty slot can be selected, to capture into it, but not while the logo input is shown.
     FirstFailure result;
     const bool valid = store->GetValidSavedLogo(logo);
-    for (const eDest_tag dest : LogoDestinations()) {
+    const std::vector<eDest_tag> shown = LogoDestinations();
+    for (const eDest_tag dest : shown) {
         result.Note(GetFPGA()->SetVideoOnVXPInputToBlack(dest, !valid));
         if (!valid)
             logo = kNoLogo;
@@ -77,7 +78,10 @@ int InputManager::HandleLOGOSEL(Command* cmd)
     ValidateBackgroundLogo(logo);
     settings->SetSelectedLogo(logo);
     if (logo != kNoLogo)
-        LOGO::SetFSReadAddr(logo);
+        result.Note(LOGO::SetFSReadAddr(logo));
+    // A destination that shows the logo and did not take it is owed its set-up, whose recall shows the selection.
+    for (const eDest_tag dest : shown)
+        NoteSetup(dest, result.Status());
     return cmd->Reply(result.Status());
 }
 

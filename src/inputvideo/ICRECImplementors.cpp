@@ -172,10 +172,14 @@ private:
         if (black) {
             printf("Setup as black\n");
             GetSystemSettings()->SetSelectedLogo(kNoLogo);
-        } else {
-            printf("Setup as logo%d\n", logo);
+            return GetFPGA()->SetVideoOnVXPInputToBlack(dest, true);
         }
-        return GetFPGA()->SetVideoOnVXPInputToBlack(dest, black);
+        printf("Setup as logo%d\n", logo);
+        // The frame store plays out the bank of the selected logo.
+        FirstFailure result;
+        result.Note(GetFPGA()->SetVideoOnVXPInputToBlack(dest, false));
+        result.Note(LOGO::SetFSReadAddr(logo));
+        return result.Status();
     }
 };
 

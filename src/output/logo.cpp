@@ -296,7 +296,7 @@ void LOGO::SetFSWriteAddr(int logo)
     GetFPGA()->SetFSWriteStartAddr(BankOf(logo));
 }
 
-void LOGO::SetFSReadAddr(int logo)
+int LOGO::SetFSReadAddr(int logo)
 {
-    GetFPGA()->SetFSReadStart(BankOf(logo));
+    return GetFPGA()->SetFSReadStart(BankOf(logo));
 }

@@ -51,7 +51,7 @@ public:
     void SetLogoLoaded(int logo, bool loaded) { SlotOf(logo).loaded = loaded; }
 
     static void SetFSWriteAddr(int logo); ///< the bank that a capture fills
-    static void SetFSReadAddr(int logo);  ///< the bank that is shown
+    static int SetFSReadAddr(int logo);   ///< the bank that is shown
 
     // Transfers to and from a bank (LogoTransfer.cpp)
 

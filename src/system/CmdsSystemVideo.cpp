@@ -128,7 +128,9 @@ int CmdsSystem::HandleBACKGND(Command* cmd)
         settings->SetPvwBackground(background);
     }
     Output* output = m_outputs->GetOutput(program ? kProgramOutput : kPreviewOutput);
-    return cmd->Reply(output ? output->SetBackground(background) : eSUCCESS);
+    // What the processor did not take, the input monitor sets from the settings once it answers.
+    return cmd->Reply(output ? GetInputManager()->NoteBackground(program, output->SetBackground(background))
+                             : eSUCCESS);
 }
 
 int CmdsSystem::HandleRBACKGND(Command* cmd)
@@ -144,11 +146,14 @@ int CmdsSystem::HandleRBACKGND(Command* cmd)
     settings->SetBackgroundGreen(IntOption(cmd, 'g', min, max).value_or(settings->GetBackgroundGreen()));
     settings->SetBackgroundBlue(IntOption(cmd, 'b', min, max).value_or(settings->GetBackgroundBlue()));
 
+    InputManager* inputs = GetInputManager();
     FirstFailure result;
     if (settings->GetPgmBackground() == eBackground::Custom)
-        result.Note(m_outputs->GetOutput(kProgramOutput)->SetBackground(eBackground::Custom));
+        result.Note(
+            inputs->NoteBackground(true, m_outputs->GetOutput(kProgramOutput)->SetBackground(eBackground::Custom)));
     if (settings->GetPvwBackground() == eBackground::Custom && GetFPGA()->PreviewMezzInstalled())
-        result.Note(m_outputs->GetOutput(kPreviewOutput)->SetBackground(eBackground::Custom));
+        result.Note(
+            inputs->NoteBackground(false, m_outputs->GetOutput(kPreviewOutput)->SetBackground(eBackground::Custom)));
     return cmd->Reply(result.Status());
 }
 

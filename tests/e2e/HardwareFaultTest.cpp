@@ -307,6 +307,35 @@ TEST_F(Unit502, AnAdjustmentThatTheProcessorRefusedIsMadeOnceItAnswers)
     EXPECT_EQ(level(), recovered);
 }
 
+TEST_F(Unit502, ABackgroundThatTheProcessorRefusedIsShownOnceItAnswers)
+{
+    const auto background = [&](const std::string& vxp) {
+        const std::vector<std::string> lines = Bench("vxp " + vxp);
+        const auto found =
+            std::ranges::find_if(lines, [](const std::string& line) { return line.starts_with("output background"); });
+        return found == lines.end() ? std::string("none") : *found;
+    };
+    Ok("RBACKGND -r 10 -g 20 -b 30");
+
+    struct Case {
+        const char* line;
+        const char* vxp;
+    };
+    for (const Case& step : {Case{"BACKGND -o 1 -b 2", "main"}, Case{"BACKGND -o 3 -b 2", "mezz"},
+                             Case{"BACKGND -o 1 -b 4", "main"}, Case{"RBACKGND -r 40 -g 50 -b 60", "main"}}) {
+        const std::string before = background(step.vxp);
+        Bench("fault vxp on");
+        EXPECT_LT(Status(step.line), eSUCCESS) << step.line;
+        Bench("fault vxp off");
+        EXPECT_TRUE(Eventually([&] { return background(step.vxp) != before; })) << step.line << ": " << before;
+
+        // As the stored setting asks.
+        const std::string recovered = background(step.vxp);
+        Ok(step.line);
+        EXPECT_EQ(background(step.vxp), recovered) << step.line;
+    }
+}
+
 TEST_F(Unit502, WindowsReportHardwareThatDidNotFollow)
 {
     Ok("OUTMODE -m 2");

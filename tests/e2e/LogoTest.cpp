@@ -62,6 +62,17 @@ TEST_F(Logos, CommandsAnswerInTheirOwnForms)
     EXPECT_FALSE(HasFile(kLogoFile));
 }
 
+TEST_F(Logos, ASelectionThatTheBusRefusedIsShownOnceItAnswers)
+{
+    Ok("LOGOSAVE -l 3");
+    PutOnAir(*this, 10);
+    Bench("fault spi on");
+    EXPECT_LT(Status("LOGOSEL -l 3"), eSUCCESS);
+    Bench("fault spi off");
+    EXPECT_EQ(Field(Ok("LOGOSEL -?"), "-l"), "3");
+    EXPECT_TRUE(Eventually([&] { return Picture(*this) == "logo 3"; })) << Picture(*this);
+}
+
 TEST_F(Logos, ALogoIsASourceAndComesBackAfterAPowerCut)
 {
     const std::string frame = FileText(kLogoFile);
