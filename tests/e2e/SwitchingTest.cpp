@@ -545,6 +545,17 @@ TEST_F(Switcher, APendingBlackKeepsThePreviewOutputBlackWhileTheSourceComesAndGo
     }
 }
 
+TEST_F(Switcher, APendingBlackKeepsThePreviewOutputBlackOutOfPipMode)
+{
+    Ok("ISEL -i 2");
+    Ok("OUTMODE -m 2");
+    Ok("BLACK -m 1");
+    Ok("OUTMODE -m 3");
+    EXPECT_THAT(Bench("output preview").at(1), HasSubstr(" off "));
+    Ok("BLACK -m 0");
+    EXPECT_EQ(Preview(), "input 2");
+}
+
 TEST_F(Switcher, TheEndOfAFreezeLeavesOnAirASourceThatMayNotAcquire)
 {
     // Input 1 keeps its format over another timing, and the monitor leaves its picture on air.
