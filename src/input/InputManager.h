@@ -108,6 +108,9 @@ public:
     /// Sets the mezzanine's video processor up to show the program output.
     int SetupMezzInputWithProgOutput();
 
+    /// Feeds the mezzanine from the program output and sets its video processor up for that.
+    int SetupMezzFeedFromProgram();
+
     /// Recalls the input's adjustments onto the mezzanine's video processor only.
     int SetupMezzPreviewInput(int input, eDest_tag dest);
 

@@ -25,11 +25,12 @@ using enum tag_eVXPImageSelect;
 /// About a second.
 constexpr int kPassesToSkipAfterRefusal = 2;
 
-/// Sends an image state to the main processor and, if that took it and the mezzanine shows the input, to that too.
-int SendImageState(tag_eVXPImageSelect state, eDest_tag dest, int input)
+/// Sends an image state to the main processor and, if that took it and the mezzanine shows the input, to that too,
+/// unless the mezzanine is `blacked`: the end of its black shows the state.
+int SendImageState(tag_eVXPImageSelect state, eDest_tag dest, int input, bool blacked)
 {
     const int status = GetGF9450(kMainVXP)->SetImageSelect(GetImage(dest), state);
-    if (status < 0 || !GetResourceManager()->AllowMezzVXPUpdate(input, dest))
+    if (status < 0 || blacked || !GetResourceManager()->AllowMezzVXPUpdate(input, dest))
         return status;
     return GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, state);
 }
@@ -50,12 +51,13 @@ int InputManager::SetFreezeMode(bool on, eDest_tag dest)
     if (!on && !GetFreezeMode(dest))
         DecideFlatFrameAgain(dest);
 
-    if (on && MezzMirrorsFreezeOf(dest))
-        result.Note(GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, state));
-    else if (on)
-        result.Note(SetMezzFromProgram(dest));
-    else
+    // A preview output that is black for the black that the next TAKE brings stays so, and shows the freeze after.
+    if (!on)
         result.Note(SetMezzFromUnfrozen(dest));
+    else if (!MezzMirrorsFreezeOf(dest))
+        result.Note(SetMezzFromProgram(dest));
+    else if (!MezzBlacked())
+        result.Note(GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, state));
     // A change that does not take leaves owed the same change that was owed before: it is still what was asked for.
     if (result.Status() < 0 && owed == on)
         m_owedFreeze[ToInt(dest)] = owed;
@@ -191,7 +193,7 @@ int InputManager::SetFlatFrameMode(bool on, eDest_tag dest, int input)
             GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, state);
         return eERR_FAILED;
     }
-    const int status = NoteSetup(dest, SendImageState(state, dest, input));
+    const int status = NoteSetup(dest, SendImageState(state, dest, input, MezzBlacked()));
 
     // A flat frame that could not be ended is still there, and only what is on record is ended again. One that could
     // not be started is owed with the destination's set-up, which decides it again.
@@ -234,12 +236,12 @@ int InputManager::RestoreFlatFrameMode()
     int input = 0;
     int status = eERR_FAILED;
     if (resources->VXPPortOnProgram(&dest, &input) && GetFlatFrameMode(dest)) {
-        status = SendImageState(FlatFrame, dest, input);
+        status = SendImageState(FlatFrame, dest, input, MezzBlacked());
         if (status < 0)
             return status;
     }
     if (resources->VXPPortOnPreview(&dest, &input) && GetFlatFrameMode(dest))
-        status = SendImageState(FlatFrame, dest, input);
+        status = SendImageState(FlatFrame, dest, input, MezzBlacked());
     return status;
 }
 

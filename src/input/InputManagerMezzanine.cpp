@@ -44,6 +44,15 @@ int InputManager::SetupMezzInputWithProgOutput()
     return vxp->SetRGBBrightnessContrast(kMezzPort, RGBPicture{});
 }
 
+int InputManager::SetupMezzFeedFromProgram()
+{
+    FirstFailure result;
+    result.Note(GetFPGA()->SetMezzSource(eMezzSource::MainOutput));
+    result.Note(GetScaler(kMezzVXP)->SetInputPort(kMezzPort, tag_e_9450_PORT_TYPE::AnalogRGB));
+    result.Note(SetupMezzInputWithProgOutput());
+    return result.Status();
+}
+
 int InputManager::SetupMezzPreviewInput(int input, eDest_tag dest)
 {
     if (!IsInputNumber(input))

@@ -164,6 +164,8 @@ int InputManager::SetUpAgain(eDest_tag dest)
         if (MezzShows(ePreviewSource::Preview) && dest == resources->GetPreviewVXPPort())
             result.Note(InitPreviewSource());
         result.Note(SetupSecondPicture(*input, dest));
+        if (MezzShows(ePreviewSource::Program) && dest == resources->GetProgramVXPPort())
+            result.Note(SetupMezzFeedFromProgram());
     }
     DebugPrintf(kLogSwitching, "=================End SetUpAgain==================\n");
     return result.Status();

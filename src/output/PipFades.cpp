@@ -27,7 +27,7 @@ int FadeOutputsUp(int outputs, uint16_t frames)
         // auto-take on, BLACK acts on the program alone and would never take that black away again.
         const SystemSetting* settings = GetSystemSettings();
         GetInputManager()->UpdateBlackModeForMezzShowingProgram(false);
-        if (settings->IsFullScreenMode() && !settings->GetAutoTakeMode())
+        if (!settings->IsPipMode() && !settings->GetAutoTakeMode())
             GetInputManager()->UpdateBlackModeForMezzShowingPreview(settings->GetBlackMode());
     }
     return GetFPGA()->FadeToBlackOnOutput(outputs, false, frames, true);

@@ -57,9 +57,9 @@ private:
     int HandleHDCP(Command* cmd);
     int HandleHDCPSTAT(Command* cmd);
     int HandleCBLEQ(Command* cmd);
-    void SwitchPreviewSource(ePreviewSource source);
-    void ShowProgramOnMezzanine();
-    void ShowPreviewOnMezzanine();
+    int SwitchPreviewSource(ePreviewSource source);
+    int ShowProgramOnMezzanine();
+    int ShowPreviewOnMezzanine();
 
     // CmdsSystemInfo.cpp: what the unit is
     int HandleHELP(Command* cmd);

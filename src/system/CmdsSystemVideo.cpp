@@ -196,45 +196,49 @@ int CmdsSystem::HandleOSRC(Command* cmd)
     if (source == ePreviewSource::Program && !settings->IsFullScreenMode())
         return cmd->Reply(eERR_NOT_APPLICABLE);
 
-    SwitchPreviewSource(source);
-    return cmd->Reply(eSUCCESS);
+    return cmd->Reply(SwitchPreviewSource(source));
 }
 
-/// With the preview board fitted.
-void CmdsSystem::SwitchPreviewSource(ePreviewSource source)
+/// With the preview board fitted. What the board did not take is owed to the destination that it shows, or the black.
+int CmdsSystem::SwitchPreviewSource(ePreviewSource source)
 {
     const HDCPTransition transition({.previewShowsProgram = source == ePreviewSource::Program});
     GetSystemSettings()->SetPreviewSource(source);
-    if (source == ePreviewSource::Program)
-        ShowProgramOnMezzanine();
-    else
-        ShowPreviewOnMezzanine();
+    const int status = source == ePreviewSource::Program ? ShowProgramOnMezzanine() : ShowPreviewOnMezzanine();
     InputManager::UpdateHDCP(false);
+    return status;
 }
 
-void CmdsSystem::ShowProgramOnMezzanine()
+int CmdsSystem::ShowProgramOnMezzanine()
 {
     printf("*** Setting mezz source to main VXP output\n");
     PrintPreviewRoute();
 
-    GetFPGA()->SetMezzSource(eMezzSource::MainOutput);
-    GetScaler(kMezzVXP)->SetInputPort(kMezzPort, tag_e_9450_PORT_TYPE::AnalogRGB);
-    m_inputs->SetupMezzInputWithProgOutput();
-    m_inputs->UpdateBlackModeForMezzShowingProgram(GetResourceManager()->GetBlackMode());
+    FirstFailure result;
+    result.Note(m_inputs->NoteSetup(GetResourceManager()->GetProgramVXPPort(), m_inputs->SetupMezzFeedFromProgram()));
+    result.Note(m_inputs->UpdateBlackModeForMezzShowingProgram(GetResourceManager()->GetBlackMode()));
+    return result.Status();
 }
 
-void CmdsSystem::ShowPreviewOnMezzanine()
+int CmdsSystem::ShowPreviewOnMezzanine()
 {
     const eDest_tag dest = GetResourceManager()->GetPreviewVXPPort();
     const int input = GetSystemSettings()->GetPreviewInput();
     printf("*** Setting mezz source to VXP port %d\n", ToInt(dest));
     PrintPreviewRoute();
 
-    GetFPGA()->SetMezzSource(MezzSourceOf(dest));
+    FirstFailure result;
+    result.Note(m_inputs->NoteSetup(dest, GetFPGA()->SetMezzSource(MezzSourceOf(dest))));
     if (InputVideo* video = m_inputs->GetInput(input)->GetInputVideo())
-        video->Route(dest, true);
-    m_inputs->SetupInput(input, dest, true);
-    m_inputs->UpdateBlackModeForMezzShowingPreview(GetSystemSettings()->GetBlackMode());
+        result.Note(m_inputs->NoteSetup(dest, video->Route(dest, true)));
+    // A source without a signal fails its set-up, which the monitor follows; only a step that the hardware refused
+    // leaves the destination owed.
+    const bool owed = m_inputs->IsSetupOwed(dest);
+    const int status = m_inputs->SetupInput(input, dest, true);
+    if (!owed && m_inputs->IsSetupOwed(dest))
+        result.Note(status);
+    result.Note(m_inputs->UpdateBlackModeForMezzShowingPreview(GetSystemSettings()->GetBlackMode()));
+    return result.Status();
 }
 
 int CmdsSystem::HandleHDCP(Command* cmd)

@@ -132,6 +132,8 @@ const Glitch kGlitches[] = {
     {"TakeOutOfBlack", {}, {"BLACK -m 1", "TAKE", "BLACK -m 0", "ISEL -i 1"}, "TAKE", "spi", nullptr},
     {"DisplayModeOverAFreeze", {}, {"FREEZE -m 1"}, "OUTMODE -m 1", "vxp", nullptr},
     {"NewPreviewOnThePreviewBoard", {.speed = 1}, {}, "TAKE", "spi", Printed("Start SetupMezzPreviewInput")},
+    {"PreviewOutputToTheProgram", {}, {}, "OSRC -s 1", "spi", nullptr},
+    {"PreviewOutputBackToThePreview", {}, {"OSRC -s 1"}, "OSRC -s 0", "spi", nullptr},
 
     // Work that a fault cuts short is finished from the records once the hardware answers.
     {"RouteOfAMatrixTake", {.speed = 1}, kMatrixWithNewSources, "TAKE", "i2c", nullptr},
@@ -188,8 +190,10 @@ std::string ShownAgainstReported(Unit& unit)
                      " at " + window + "; ";
     };
     expect("program", onProgram, program);
-    if (unit.Config().model == 502)
-        expect("preview", unit.Bench("output preview"), preview);
+    if (unit.Config().model == 502) {
+        const bool showsProgram = Field(unit.Ok("OSRC -?"), "-s") == "1";
+        expect("preview", unit.Bench("output preview"), showsProgram ? program : preview);
+    }
     return fault;
 }
 

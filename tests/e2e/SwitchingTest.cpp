@@ -510,6 +510,52 @@ TEST_F(Switcher, TheEndOfAFreezeShowsTheSourceAsItIsThen)
     EXPECT_EQ(Program(), "background");
 }
 
+TEST_F(Switcher, APendingBlackKeepsThePreviewOutputBlackWhileTheSourceComesAndGoes)
+{
+    const auto previewLayer = [&] { return Bench("output preview").at(1); };
+    // The main processor's layer tells that the monitor has been round.
+    const auto mainLayerComesToShow = [&](const std::string& state) {
+        return Eventually([&] {
+            return std::ranges::any_of(Bench("output program"), [&](const std::string& line) {
+                return line.find(" input 3 " + state + " ") != std::string::npos;
+            });
+        });
+    };
+    for (const char* mode : {"1", "3"}) {
+        Ok("OUTMODE -m 1");
+        Ok("ISEL -i 2");
+        EXPECT_EQ(Status("ISEL -i 3"), -9999) << mode;
+        Ok(std::string("OUTMODE -m ") + mode);
+        Ok("BLACK -m 1");
+        ASSERT_THAT(previewLayer(), HasSubstr(" off ")) << mode;
+
+        Bench("plug 3 rgb 800x600 @60");
+        ASSERT_TRUE(mainLayerComesToShow("live")) << mode;
+        EXPECT_THAT(previewLayer(), HasSubstr(" off ")) << mode << ": the cable plugged in";
+        Ok("BLACK -m 0");
+        EXPECT_EQ(Preview(), "input 3") << mode;
+
+        Ok("BLACK -m 1");
+        Bench("unplug 3");
+        ASSERT_TRUE(mainLayerComesToShow("flat")) << mode;
+        EXPECT_THAT(previewLayer(), HasSubstr(" off ")) << mode << ": the cable pulled";
+        Ok("BLACK -m 0");
+        EXPECT_EQ(Preview(), "background") << mode;
+        EXPECT_THAT(previewLayer(), HasSubstr(" flat ")) << mode;
+    }
+}
+
+TEST_F(Switcher, APendingBlackKeepsThePreviewOutputBlackOutOfPipMode)
+{
+    Ok("ISEL -i 2");
+    Ok("OUTMODE -m 2");
+    Ok("BLACK -m 1");
+    Ok("OUTMODE -m 3");
+    EXPECT_THAT(Bench("output preview").at(1), HasSubstr(" off "));
+    Ok("BLACK -m 0");
+    EXPECT_EQ(Preview(), "input 2");
+}
+
 TEST_F(Switcher, TheEndOfAFreezeLeavesOnAirASourceThatMayNotAcquire)
 {
     // Input 1 keeps its format over another timing, and the monitor leaves its picture on air.
@@ -596,4 +642,22 @@ TEST_P(MatrixPreview, AFrozenFlatPreviewIsFlatAgainAfterTheModeChange)
     EXPECT_EQ(Field(Ok("PIPFREEZE -p 1 -?"), "-m"), "0");
     EXPECT_EQ(PreviewState(), " flat ");
     EXPECT_EQ(Preview(), "background");
+}
+
+TEST_P(MatrixPreview, APendingBlackKeepsThePreviewBlackThroughAFreezeAndItsEnd)
+{
+    TakeAndEnterMatrixMode("2");
+    Ok("BLACK -m 1");
+    ASSERT_EQ(PreviewState(), "none");
+
+    // Each freeze change waits under the black, which shows the preview destination as it is then once it ends.
+    for (const char* state : {" frozen ", " live "}) {
+        Ok("PIPFREEZE -p 1");
+        EXPECT_EQ(PreviewState(), "none") << state;
+        Ok("BLACK -m 0");
+        EXPECT_EQ(PreviewState(), state);
+        EXPECT_EQ(Preview(), "input 2") << state;
+        Ok("BLACK -m 1");
+    }
+    EXPECT_EQ(Field(Ok("PIPFREEZE -p 1 -?"), "-m"), "0");
 }
