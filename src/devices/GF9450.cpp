@@ -104,6 +104,17 @@ void GF9450::SendInitialSettings()
                [this](int port) { return m_driver.SetDeinterlacerMode(port, tag_e_VXP_IFMD::Standard, 0); });
 }
 
+bool GF9450::TakeReset()
+{
+    if (!m_driver.TakeReset())
+        return false;
+    for (Port& port : m_ports) {
+        port.noiseReduction.reset();
+        port.detail.reset();
+    }
+    return true;
+}
+
 int GF9450::UpdateInputTiming(int port, const VideoFormat* format, bool noEnhancement)
 {
     if (!m_initDone)

@@ -102,6 +102,9 @@ public:
 
     /// `image` is 1 or 2 (see GetImage()).
     int SetImageSelect(int image, tag_eVXPImageSelect select);
+    /// Whether the processor was reset as a last resort since the last call. It has lost what it was given: the
+    /// caller sets up again what it shows, and what the processor had acknowledged is forgotten.
+    bool TakeReset();
     int GetImageContentStatus() { return m_driver.QueryOutputImageContent(); }
     int SetBackground(uint8_t red, uint8_t green, uint8_t blue) { return m_driver.SetBackground(red, green, blue); }
     int SetTextString(int layer, int hpos, int vpos, int index);

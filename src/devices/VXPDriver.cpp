@@ -220,6 +220,7 @@ void VXPDriver::ResetAsLastResort()
     TimeDelay_ms(1500);
     RestartInMainCode();
     TimeDelay_ms(500);
+    m_wasReset = true;
     DebugPrintf("**** Resetting chip as last resort done.....\n");
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <utility>
 
 class VideoFormat;
 
@@ -140,6 +141,9 @@ public:
     int LoadFirmwareToFlash(std::span<const uint8_t> image);
     int VerifyFirmwareInFlash(std::span<const uint8_t> image);
 
+    /// Whether the processor was reset since the last call: it has lost its settings, its layers are all up.
+    bool TakeReset() { return std::exchange(m_wasReset, false); }
+
     static bool IsLoadableFlashDriver(size_t size, uint32_t start = kFlashDriverStart);
     static bool IsLoadableFirmware(size_t size);
 
@@ -171,4 +175,5 @@ private:
     const bool m_mezz;
     bool m_initializationComplete = false;
     int m_failedResends = 0;
+    bool m_wasReset = false;
 };

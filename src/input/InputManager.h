@@ -158,6 +158,7 @@ public:
     /// The layers of the display mode as the records have them: in full-screen and matrix mode the program's picture
     /// in place of the preview's, in PIP mode each window up or down as it is switched.
     int ShowLayers();
+    void OweWhatAResetLost();
 
     /// Shows the background in place of an input without a usable signal. A frozen destination refuses
     /// (eERR_FAILED), though a preview output that does not repeat its freeze follows.

@@ -112,6 +112,7 @@ int InputManager::GiveBackOwedStates()
     if (m_factoryReset || RestartPromised())
         return eSUCCESS;
 
+    OweWhatAResetLost();
     FirstFailure result;
     // A set-up is many commands, each of which waits out its time-out while the hardware is silent. After a refusal
     // the next passes leave the command lock to the commands.
@@ -140,6 +141,24 @@ int InputManager::GiveBackOwedStates()
     if (freezeGiven)
         RefreshMenu(); // for the FREEZE key's LED
     return result.Status();
+}
+
+/// A processor that was reset as a last resort has lost the pictures, layers and background that it was given, and
+/// shows every layer. They are set up again from the records, as for a refused set-up.
+void InputManager::OweWhatAResetLost()
+{
+    if (GetGF9450(kMainVXP)->TakeReset()) {
+        m_owedSetup.fill(true);
+        m_owedLayers = true;
+        m_owedBackground = true;
+        m_setupPassesToSkip = 0;
+    }
+    if (GetFPGA()->PreviewMezzInstalled() && GetGF9450(kMezzVXP)->TakeReset()) {
+        m_owedSetup.fill(true); // its feed is set up with the destination that it repeats
+        m_owedMezzLayer = true;
+        m_owedMezzBlack = true;
+        m_setupPassesToSkip = 0;
+    }
 }
 
 /// Stops at the first refusal. The pictures come first, so that a layer that comes up shows its source as set up.

@@ -246,6 +246,44 @@ TEST_P(FaultThatClears, LeavesNoOutputDarkOrFrozen)
     EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
 }
 
+TEST(ProcessorReset, LeavesTheLayersAsTheModeHasThem)
+{
+    // In each mode a line that keeps the processor busy.
+    for (const auto& [mode, line] : {std::pair("1", "PREVIEW -i 2"), {"3", "OUTMODE -m 3"}}) {
+        UnitConfig config{.speed = 1};
+        config.bench = kSources;
+        Unit unit(config);
+        unit.PowerOn();
+        PutOnAir(unit, 5);
+        unit.Ok("PREVIEW -i 1");
+        unit.Ok(std::string("OUTMODE -m ") + mode);
+
+        // A processor that stays silent long enough is reset, and comes back with every layer up.
+        const size_t printed = unit.Output().size();
+        unit.Bench("fault vxp on");
+        for (int tries = 0; tries < 40; ++tries) {
+            if (unit.Output().find("Resetting chip as last resort done", printed) != std::string::npos)
+                break;
+            EXPECT_LT(unit.Status(line), eSUCCESS) << mode;
+        }
+        ASSERT_NE(unit.Output().find("Resetting chip as last resort done", printed), std::string::npos) << mode;
+        unit.Bench("fault vxp off");
+
+        std::string fault;
+        EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s))
+            << "mode " << mode << ": " << fault;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                const std::vector<std::string> lines = unit.Bench("output program");
+                return std::ranges::count_if(lines, [](const std::string& line) {
+                           return line.starts_with("layer ") && line.find(" up ") != line.npos;
+                       }) == 1;
+            },
+            10s))
+            << "mode " << mode << ": " << testing::PrintToString(unit.Bench("output program"));
+    }
+}
+
 TEST_F(Unit502, ASourceThatReturnsDuringAFaultIsShownAfterIt)
 {
     Bench("plug 5 dvi 1280x720p @60");
