@@ -45,6 +45,19 @@ protected:
         return *GetInputManager()->GetInput(input)->GetInputVideo();
     }
 
+    /// One mark for each active pass of the monitor: 'x' where it tried to acquire the preview input, '.' where not.
+    static std::string Attempts(InputMonitor& monitor, int input, int passes)
+    {
+        const std::string trace = "Acquire preview input(" + std::to_string(input) + ")";
+        std::string marks;
+        while (passes-- > 0) {
+            testing::internal::CaptureStdout();
+            monitor.ActivePass();
+            marks += testing::internal::GetCapturedStdout().find(trace) != std::string::npos ? 'x' : '.';
+        }
+        return marks;
+    }
+
     InputSettingsIF& m_live = *GetInputSettingsIF();
 };
 
@@ -231,17 +244,7 @@ TEST_F(Video, TheMonitorBacksOffFromASourceThatItCannotAcquire)
 {
     Show(2, "rgb 1024x768 @60");
     InputMonitor monitor(*GetInputManager());
-    const auto attempts = [&](int passes) {
-        std::string marks;
-        while (passes-- > 0) {
-            testing::internal::CaptureStdout();
-            monitor.ActivePass();
-            const bool tried =
-                testing::internal::GetCapturedStdout().find("Acquire preview input(2)") != std::string::npos;
-            marks += tried ? 'x' : '.';
-        }
-        return marks;
-    };
+    const auto attempts = [&](int passes) { return Attempts(monitor, 2, passes); };
     EXPECT_EQ(attempts(2), "..");
 
     // Standard definition belongs to the decoder, which cannot take RGB.
@@ -283,17 +286,7 @@ TEST_F(Video, ADecoderInputIsAcquiredOnlyOnceItsRouteIsBack)
     GetSystemSettings()->SetAutoSaveMode(false);
     Show(3, "cvbs PAL (576i)");
     InputMonitor monitor(*GetInputManager());
-    const auto attempts = [&](int passes) {
-        std::string marks;
-        while (passes-- > 0) {
-            testing::internal::CaptureStdout();
-            monitor.ActivePass();
-            const bool tried =
-                testing::internal::GetCapturedStdout().find("Acquire preview input(3)") != std::string::npos;
-            marks += tried ? 'x' : '.';
-        }
-        return marks;
-    };
+    const auto attempts = [&](int passes) { return Attempts(monitor, 3, passes); };
     const ePath_tag path = GetResourceManager()->GetPath(3, kDest);
 
     // What a calibration that could not give the path back would leave.
