@@ -90,8 +90,9 @@ std::string OutputView::AfterStage(bool preview) const
 
 std::string OutputView::Composition(bool preview) const
 {
+    // A processor that has not been given its output timing sends no picture.
     const VxpPicture* picture = Processor(preview).Picture();
-    if (!picture)
+    if (!picture || picture->OutputTiming().usiHorActivePixels == 0)
         return "black";
 
     std::vector<int> visible;

@@ -89,6 +89,7 @@ void VxpPicture::Reset()
     m_settings.clear();
     m_layers = {};
     m_nextFadeIsUp.fill(true);
+    m_outputTiming = {};
 }
 
 VxpMessage VxpPicture::Run(const VxpMessage& command)

@@ -33,7 +33,7 @@ public:
     /// `inputOnPort` tells which of the unit's inputs reaches a port.
     explicit VxpPicture(std::function<int(int port)> inputOnPort) : m_inputOnPort(std::move(inputOnPort)) {}
 
-    /// Forgets everything but the output timing.
+    /// Forgets everything that it was sent, the output timing too, as a processor that boots again does.
     void Reset();
     VxpMessage Run(const VxpMessage& command);
 

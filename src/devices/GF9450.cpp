@@ -81,20 +81,15 @@ void GF9450::BringUp()
         printf("Verify and load firmware of VXP success.\r\n");
         SendInitialSettings();
     }
-
-    // The mezzanine's processor uses only its first port and image.
-    m_driver.SetInputAutoConfig(0, kAutoConfig);
-    if (m_mezz)
-        SetImageSelect(kUnusedMezzImage, tag_eVXPImageSelect::None);
-    else
-        m_driver.SetInputAutoConfig(1, kAutoConfig);
+    SetUpPorts();
 }
 
-void GF9450::SendInitialSettings()
+int GF9450::SendInitialSettings()
 {
-    const auto onEachPort = [](const char* setting, const auto& send) {
+    FirstFailure result;
+    const auto onEachPort = [&result](const char* setting, const auto& send) {
         for (int port = 0; port < kVXPPortCount; ++port) {
-            if (send(port) < 0)
+            if (result.Note(send(port)) < 0)
                 ErrorPrintf("VXP%c: %s fail\r\n", PortLetter(port), setting);
         }
     };
@@ -102,6 +97,19 @@ void GF9450::SendInitialSettings()
     onEachPort("Detail Enh", [this](int port) { return SetDetailEnhancementAndNoiseThreshold(port, 0, 0); });
     onEachPort("Deinterlace Mode",
                [this](int port) { return m_driver.SetDeinterlacerMode(port, tag_e_VXP_IFMD::Standard, 0); });
+    return result.Status();
+}
+
+/// The mezzanine's processor uses only its first port and image.
+int GF9450::SetUpPorts()
+{
+    FirstFailure result;
+    result.Note(m_driver.SetInputAutoConfig(0, kAutoConfig));
+    if (m_mezz)
+        result.Note(SetImageSelect(kUnusedMezzImage, tag_eVXPImageSelect::None));
+    else
+        result.Note(m_driver.SetInputAutoConfig(1, kAutoConfig));
+    return result.Status();
 }
 
 bool GF9450::TakeReset()
@@ -112,7 +120,22 @@ bool GF9450::TakeReset()
         port.noiseReduction.reset();
         port.detail.reset();
     }
+    m_settingsLost = true;
     return true;
+}
+
+int GF9450::GiveBackLostSettings()
+{
+    if (!m_settingsLost)
+        return eSUCCESS;
+    // A processor that is still silent waits out a time-out for each command: the first refusal ends the attempt.
+    int status = SendInitialSettings();
+    if (status >= 0)
+        status = SetUpPorts();
+    if (status >= 0 && !IsEmpty(m_outputFormat))
+        status = SetOutputSection(m_outputFormat);
+    m_settingsLost = status < 0;
+    return status;
 }
 
 int GF9450::UpdateInputTiming(int port, const VideoFormat* format, bool noEnhancement)

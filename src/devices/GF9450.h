@@ -102,9 +102,12 @@ public:
 
     /// `image` is 1 or 2 (see GetImage()).
     int SetImageSelect(int image, tag_eVXPImageSelect select);
-    /// Whether the processor was reset as a last resort since the last call. It has lost what it was given: the
-    /// caller sets up again what it shows, and what the processor had acknowledged is forgotten.
+    /// Whether the processor was reset as a last resort since the last call. It has lost what it was given: what it
+    /// had acknowledged is forgotten, its own settings are owed to GiveBackLostSettings(), and the caller sets up again
+    /// what it shows.
     bool TakeReset();
+    /// Sends the settings of its bring-up and its output timing again, if a reset lost them and until it takes them.
+    int GiveBackLostSettings();
     int GetImageContentStatus() { return m_driver.QueryOutputImageContent(); }
     int SetBackground(uint8_t red, uint8_t green, uint8_t blue) { return m_driver.SetBackground(red, green, blue); }
     int SetTextString(int layer, int hpos, int vpos, int index);
@@ -176,7 +179,8 @@ private:
     };
 
     void BringUp();
-    void SendInitialSettings();
+    int SendInitialSettings();
+    int SetUpPorts();
     int CheckFirmware(std::span<const uint8_t> header, bool skipCompare);
     int CompareFirmware(std::span<const uint8_t> header, bool skipCompare, bool& matches);
     int Reflash();
@@ -191,6 +195,7 @@ private:
     tag_eVXPLockType m_genlockType = tag_eVXPLockType::FreeRun;
     tag_eVXPReferenceTiming m_genlockReference = tag_eVXPReferenceTiming::First;
     tag_eMemoryBitDepth m_memoryBitDepth = tag_eMemoryBitDepth::Bits10;
+    bool m_settingsLost = false; ///< by a reset, and not yet given back
 };
 
 /// The processor kMainVXP or kMezzVXP. Only the call that creates it can give null, when the bus fails meanwhile; later

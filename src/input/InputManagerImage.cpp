@@ -133,9 +133,10 @@ int InputManager::GiveBackOwedStates()
         result.Note(UpdateBlackModeForMezzShowingPreview(GetSystemSettings()->GetBlackMode()));
         result.Note(UpdateBlackModeForMezzShowingProgram(GetResourceManager()->GetBlackMode()));
     }
+    // A freeze holds the picture that the destination's set-up shows.
     bool freezeGiven = false;
     for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
-        if (const std::optional<bool> owed = m_owedFreeze[ToInt(dest)])
+        if (const std::optional<bool> owed = m_owedFreeze[ToInt(dest)]; owed && !m_owedSetup[ToInt(dest)])
             freezeGiven |= result.Note(RestoreFreezeMode(*owed, dest)) >= 0;
     }
     if (freezeGiven)
@@ -144,10 +145,17 @@ int InputManager::GiveBackOwedStates()
 }
 
 /// A processor that was reset as a last resort has lost the pictures, layers and background that it was given, and
-/// shows every layer. They are set up again from the records, as for a refused set-up.
+/// shows every layer live. They are set up again from the records, as for a refused set-up, and a freeze that was
+/// asked for freezes the picture again.
 void InputManager::OweWhatAResetLost()
 {
     if (GetGF9450(kMainVXP)->TakeReset()) {
+        for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
+            const bool frozen = GetAskedFreezeMode(dest);
+            if (GetFreezeMode(dest))
+                m_imageState[ToInt(dest)] = Live;
+            m_owedFreeze[ToInt(dest)] = frozen ? std::optional(true) : std::nullopt;
+        }
         m_owedSetup.fill(true);
         m_owedLayers = true;
         m_owedBackground = true;
@@ -161,9 +169,16 @@ void InputManager::OweWhatAResetLost()
     }
 }
 
-/// Stops at the first refusal. The pictures come first, so that a layer that comes up shows its source as set up.
+/// Stops at the first refusal. The processors' own settings come first, then the pictures, so that a layer that comes
+/// up shows its source as set up.
 int InputManager::GiveBackOwedSetUps()
 {
+    for (const int vxp : {kMainVXP, kMezzVXP}) {
+        if (vxp == kMainVXP || GetFPGA()->PreviewMezzInstalled()) {
+            if (const int status = GetGF9450(vxp)->GiveBackLostSettings(); status < 0)
+                return status;
+        }
+    }
     for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
         if (!std::exchange(m_owedSetup[ToInt(dest)], false))
             continue;

@@ -3,10 +3,14 @@
 #include "common/SysErrors.h"
 #include "support/Show.h"
 #include "support/Transcript.h"
+#include "util/Text.h"
+
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <thread>
 
 namespace {
@@ -282,6 +286,64 @@ TEST(ProcessorReset, LeavesTheLayersAsTheModeHasThem)
             10s))
             << "mode " << mode << ": " << testing::PrintToString(unit.Bench("output program"));
     }
+}
+
+/// The names of the settings that a processor holds: "port 0 deinterlacer", "output timing".
+std::set<std::string> SettingsHeld(Unit& unit, const std::string& processor)
+{
+    std::set<std::string> names;
+    for (const std::string& line : unit.Bench("vxp " + processor)) {
+        const std::vector<std::string> words = Split(line, ' ');
+        if (words.size() > 2 && (words[0] == "port" || words[0] == "layer"))
+            names.insert(words[0] + ' ' + words[1] + ' ' + words[2]);
+        else if (words.size() > 1 && words[0] == "output")
+            names.insert(words[0] + ' ' + words[1]);
+    }
+    return names;
+}
+
+TEST(ProcessorReset, GivesBackEverySettingThatTheProcessorsLost)
+{
+    UnitConfig config{.speed = 1};
+    config.bench = kSources;
+    Unit unit(config);
+    unit.PowerOn();
+    PutOnAir(unit, 5);
+    unit.Ok("PREVIEW -i 1");
+    unit.Ok("FREEZE -m 1");
+    const std::set<std::string> main = SettingsHeld(unit, "main");
+    const std::set<std::string> mezz = SettingsHeld(unit, "mezz");
+
+    // A selection speaks to both processors. Each that stays silent long enough is reset, and forgets its settings.
+    unit.Bench("fault vxp on");
+    const auto bothReset = [&] {
+        return !SettingsHeld(unit, "main").contains("output timing") &&
+               !SettingsHeld(unit, "mezz").contains("output timing");
+    };
+    for (int tries = 0; tries < 80 && !bothReset(); ++tries)
+        EXPECT_LT(unit.Status(tries % 2 ? "PREVIEW -i 2" : "PREVIEW -i 3"), eSUCCESS);
+    ASSERT_TRUE(bothReset());
+    unit.Bench("fault vxp off");
+
+    // The program is frozen again, on the input that it had.
+    const auto frozen = testing::ElementsAre("input 5", testing::_, testing::StartsWith("layer 1 input 5 frozen up"));
+    EXPECT_TRUE(Eventually([&] { return testing::Value(unit.Bench("output program"), frozen); }, 10s))
+        << testing::PrintToString(unit.Bench("output program"));
+    EXPECT_EQ(Field(unit.Ok("FREEZE -?"), "-m"), "1");
+    const auto missing = [&unit](const std::string& processor, const std::set<std::string>& held) {
+        std::string names;
+        for (const std::string& name : held) {
+            if (!SettingsHeld(unit, processor).contains(name))
+                names += name + "; ";
+        }
+        return names;
+    };
+    EXPECT_EQ(missing("main", main), "");
+    EXPECT_EQ(missing("mezz", mezz), "");
+
+    unit.Ok("FREEZE -m 0");
+    std::string fault;
+    EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
 }
 
 TEST_F(Unit502, ASourceThatReturnsDuringAFaultIsShownAfterIt)
