@@ -125,8 +125,12 @@ int InputManager::GiveBackOwedStates()
     if (m_owedMezzLayer)
         m_owedMezzLayer = result.Note(TransitionUp(kMezzVXP, 0)) < 0;
     if (std::exchange(m_owedBackground, false)) {
-        Output* program = GetOutputManager()->GetOutput(kProgramOutput);
-        m_owedBackground = result.Note(program->SetBackground(GetSystemSettings()->GetPgmBackground())) < 0;
+        // A logo background shows through the mixer around the pictures.
+        FirstFailure background;
+        background.Note(GetFPGA()->UpdateProgramBackgroundRectangles());
+        background.Note(
+            GetOutputManager()->GetOutput(kProgramOutput)->SetBackground(GetSystemSettings()->GetPgmBackground()));
+        m_owedBackground = result.Note(background.Status()) < 0;
     }
     if (std::exchange(m_owedMezzBlack, false)) {
         // Only the one for what the preview board shows acts, and it sets the board from the flags as they are now.
@@ -305,7 +309,9 @@ int InputManager::ValidateBackgroundLogo(int logo)
         return eSUCCESS;
 
     settings->SetPgmBackground(eBackground::Black);
-    GetFPGA()->UpdateProgramBackgroundRectangles();
-    GetOutputManager()->GetOutput(kProgramOutput)->SetBackground(eBackground::Black);
+    FirstFailure result;
+    result.Note(GetFPGA()->UpdateProgramBackgroundRectangles());
+    result.Note(GetOutputManager()->GetOutput(kProgramOutput)->SetBackground(eBackground::Black));
+    NoteBackground(true, result.Status());
     return RefreshMenu();
 }

@@ -121,16 +121,17 @@ int CmdsSystem::HandleBACKGND(Command* cmd)
         return cmd->Reply(eSUCCESS); // as OSRC: nothing is kept for a preview output that the unit lacks
 
     const auto background = static_cast<eBackground>(*value);
+    FirstFailure result;
     if (program) {
         settings->SetPgmBackground(background);
-        GetFPGA()->UpdateProgramBackgroundRectangles();
+        result.Note(GetFPGA()->UpdateProgramBackgroundRectangles());
     } else {
         settings->SetPvwBackground(background);
     }
-    Output* output = m_outputs->GetOutput(program ? kProgramOutput : kPreviewOutput);
-    // What the processor did not take, the input monitor sets from the settings once it answers.
-    return cmd->Reply(output ? GetInputManager()->NoteBackground(program, output->SetBackground(background))
-                             : eSUCCESS);
+    if (Output* output = m_outputs->GetOutput(program ? kProgramOutput : kPreviewOutput))
+        result.Note(output->SetBackground(background));
+    // What the hardware did not take, the input monitor sets from the settings once it answers.
+    return cmd->Reply(GetInputManager()->NoteBackground(program, result.Status()));
 }
 
 int CmdsSystem::HandleRBACKGND(Command* cmd)

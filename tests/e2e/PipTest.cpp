@@ -362,6 +362,22 @@ TEST_F(Pip, OverlappingWindowsComeBackOverALogoBackground)
     EXPECT_EQ(Picture(*this), "logo 1");
 }
 
+TEST_F(Pip, ALogoBackgroundThatTheBusRefusedComesOnceItAnswers)
+{
+    for (const char* line :
+         {"LOGOSAVE -l 1", "LOGOSEL -l 1", "OUTMODE -m 2", "PENDPIP -p 1 -m 1", "PENDPIP -p 2 -m 1", "TAKE"})
+        Ok(line);
+    ASSERT_EQ(Picture(*this), "background");
+
+    // Into the logo and back out of it.
+    for (const auto& [line, shown] : {std::pair("BACKGND -o 1 -b 3", "logo 1"), {"BACKGND -o 1 -b 2", "background"}}) {
+        Bench("fault spi on");
+        EXPECT_LT(Status(line), eSUCCESS) << line;
+        Bench("fault spi off");
+        EXPECT_TRUE(Eventually([&] { return Picture(*this) == shown; })) << line << ": " << Picture(*this);
+    }
+}
+
 TEST_F(Pip, AProtectedWindowCannotBeFrozen)
 {
     // In full-screen mode the windows are preview and program, wherever a TAKE has left them.
