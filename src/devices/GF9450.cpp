@@ -121,20 +121,25 @@ bool GF9450::TakeReset()
         port.detail.reset();
     }
     m_settingsLost = true;
+    m_outputTimingOwed = true;
     return true;
 }
 
 int GF9450::GiveBackLostSettings()
 {
-    if (!m_settingsLost)
-        return eSUCCESS;
     // A processor that is still silent waits out a time-out for each command: the first refusal ends the attempt.
-    int status = SendInitialSettings();
-    if (status >= 0)
-        status = SetUpPorts();
-    if (status >= 0 && !IsEmpty(m_outputFormat))
-        status = SetOutputSection(m_outputFormat);
-    m_settingsLost = status < 0;
+    if (m_settingsLost) {
+        int status = SendInitialSettings();
+        if (status >= 0)
+            status = SetUpPorts();
+        m_settingsLost = status < 0;
+        if (m_settingsLost)
+            return status;
+    }
+    if (!m_outputTimingOwed)
+        return eSUCCESS;
+    const int status = IsEmpty(m_outputFormat) ? eSUCCESS : SetOutputSection(m_outputFormat);
+    m_outputTimingOwed = status < 0;
     return status;
 }
 
@@ -198,6 +203,7 @@ int GF9450::UpdateOutputTiming(const VideoFormat* format)
     const int status = SetOutputSection(m_outputFormat);
     if (status < 0)
         ErrorPrintf("SetOutputSection Error(%d)\r\n", status);
+    m_outputTimingOwed = status < 0;
     return status;
 }
 

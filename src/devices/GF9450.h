@@ -106,7 +106,8 @@ public:
     /// had acknowledged is forgotten, its own settings are owed to GiveBackLostSettings(), and the caller sets up again
     /// what it shows.
     bool TakeReset();
-    /// Sends the settings of its bring-up and its output timing again, if a reset lost them and until it takes them.
+    /// Sends the settings of its bring-up again if a reset lost them, and the output timing if a reset lost it or the
+    /// processor did not take it; until the processor takes them.
     int GiveBackLostSettings();
     int GetImageContentStatus() { return m_driver.QueryOutputImageContent(); }
     int SetBackground(uint8_t red, uint8_t green, uint8_t blue) { return m_driver.SetBackground(red, green, blue); }
@@ -195,7 +196,8 @@ private:
     tag_eVXPLockType m_genlockType = tag_eVXPLockType::FreeRun;
     tag_eVXPReferenceTiming m_genlockReference = tag_eVXPReferenceTiming::First;
     tag_eMemoryBitDepth m_memoryBitDepth = tag_eMemoryBitDepth::Bits10;
-    bool m_settingsLost = false; ///< by a reset, and not yet given back
+    bool m_settingsLost = false;     ///< by a reset, and not yet given back
+    bool m_outputTimingOwed = false; ///< lost by a reset, or refused
 };
 
 /// The processor kMainVXP or kMezzVXP. Only the call that creates it can give null, when the bus fails meanwhile; later

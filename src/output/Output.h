@@ -129,7 +129,7 @@ private:
     void SetupTestPatternGeometry(const VideoFormat& working);
     void SetupFrameStore(const VideoFormat& working);
     void RecallProgramSide();
-    void SetupPreviewSide();
+    int SetupPreviewSide();
     int UpdateMezzInputTimingForAspectRatioBugFix();
 
     int SetupSDIOutput(const VideoFormat& format, const VideoFormat& working);

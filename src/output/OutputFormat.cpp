@@ -28,7 +28,9 @@ int Output::SetORes(const std::string& name)
         DisableAndResetSDIOutput();
 
     const VideoFormat working = GetWorkingFormat();
-    const int status = GetGF9450(GetOutputScaler(m_OutputNum))->UpdateOutputTiming(&working);
+    // An output timing that the processor does not take, it is given again once it answers.
+    FirstFailure result;
+    result.Note(GetGF9450(GetOutputScaler(m_OutputNum))->UpdateOutputTiming(&working));
     SetupTestPatternGeometry(working);
 
     if (IsProgram()) {
@@ -40,12 +42,12 @@ int Output::SetORes(const std::string& name)
         }
         RecallProgramSide();
     } else {
-        SetupPreviewSide();
+        result.Note(SetupPreviewSide());
     }
 
     if (m_bInitialized)
         fpga->SetHDCPEnable(true);
-    return status;
+    return result.Status();
 }
 
 void Output::SetupTestPatternGeometry(const VideoFormat& working)
@@ -83,22 +85,26 @@ void Output::RecallProgramSide()
         inputs->SetupMezzInputWithProgOutput();
 }
 
-/// Fits the mezzanine's picture to the new preview format.
-void Output::SetupPreviewSide()
+/// Fits the mezzanine's picture to the new preview format. What the processor does not take is owed with the set-up of
+/// the destination that the preview board repeats.
+int Output::SetupPreviewSide()
 {
     if (!GetFPGA()->PreviewMezzInstalled())
-        return;
+        return eSUCCESS;
 
     const InputSettingsIF* live = GetInputSettingsIF();
-    const eDest_tag dest = GetResourceManager()->GetPreviewVXPPort();
-    const float sourceAspect = GetSystemSettings()->PreviewShowsProgram()
-                                   ? GetOutputManager()->GetGeometry(eOutputKey::Program).aspect
-                                   : live->GetAspectRatio(dest);
+    const ResourceManager* resources = GetResourceManager();
+    const eDest_tag dest = resources->GetPreviewVXPPort();
+    const bool showsProgram = GetSystemSettings()->PreviewShowsProgram();
+    const float sourceAspect =
+        showsProgram ? GetOutputManager()->GetGeometry(eOutputKey::Program).aspect : live->GetAspectRatio(dest);
     const OutputGeometry own = GetGeometry();
-    GetGF9450(kMezzVXP)->SetOWin(kMezzPort, sourceAspect, own.width, own.height, 0, 0, own.width, own.height,
-                                 live->GetInputFillMode(dest));
-    if (!GetSystemSettings()->PreviewShowsProgram())
-        UpdateMezzInputTimingForAspectRatioBugFix();
+    FirstFailure result;
+    result.Note(GetGF9450(kMezzVXP)->SetOWin(kMezzPort, sourceAspect, own.width, own.height, 0, 0, own.width,
+                                             own.height, live->GetInputFillMode(dest)));
+    if (!showsProgram)
+        result.Note(UpdateMezzInputTimingForAspectRatioBugFix());
+    return GetInputManager()->NoteSetup(showsProgram ? resources->GetProgramVXPPort() : dest, result.Status());
 }
 
 /// After a new output timing the mezzanine's processor needs its input timing and crop again.

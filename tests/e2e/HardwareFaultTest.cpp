@@ -346,6 +346,31 @@ TEST(ProcessorReset, GivesBackEverySettingThatTheProcessorsLost)
     EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
 }
 
+TEST(OutputFormat, ThatTheProcessorRefusedComesOnceItAnswers)
+{
+    UnitConfig config;
+    config.bench = kSources;
+    Unit unit(config);
+    unit.PowerOn();
+    PutOnAir(unit, 5);
+    unit.Ok("PREVIEW -i 1");
+
+    // Each output shows its XGA source within the HD raster, pillar-boxed.
+    for (const auto& [option, output] : {std::pair("1", "program"), {"3", "preview"}}) {
+        unit.Bench("fault vxp on");
+        EXPECT_LT(unit.Status(std::string("ORES -o ") + option + " -f \"1280x720p @60\""), eSUCCESS) << output;
+        unit.Bench("fault vxp off");
+
+        const auto shown = testing::Contains(testing::EndsWith(" live up 960x720 at 160,0"));
+        const auto fits = [&] {
+            const std::vector<std::string> lines = unit.Bench(std::string("output ") + output);
+            return lines.front().starts_with("input ") && testing::Value(lines, shown);
+        };
+        EXPECT_TRUE(Eventually(fits, 10s))
+            << output << ": " << testing::PrintToString(unit.Bench(std::string("output ") + output));
+    }
+}
+
 TEST_F(Unit502, ASourceThatReturnsDuringAFaultIsShownAfterIt)
 {
     Bench("plug 5 dvi 1280x720p @60");
