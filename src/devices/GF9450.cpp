@@ -129,7 +129,8 @@ int GF9450::GiveBackLostSettings()
 {
     // A processor that is still silent waits out a time-out for each command: the first refusal ends the attempt.
     if (m_settingsLost) {
-        int status = SendInitialSettings();
+        // As at the bring-up, a processor whose firmware could not be checked gets no initial settings.
+        int status = m_initDone ? SendInitialSettings() : eSUCCESS;
         if (status >= 0)
             status = SetUpPorts();
         m_settingsLost = status < 0;
