@@ -270,6 +270,7 @@ private:
     bool m_owedBackground = false; ///< the program output did not take its background
     std::array<std::optional<bool>, 2> m_owedFreeze; ///< by destination: the freeze that a command could not give back
     std::array<bool, 2> m_owedSetup{};               ///< by destination: a set-up that the hardware did not take
+    bool m_owedImageStates = false;                  ///< a reset of the main processor lost the images' states
     bool m_owedLayers = false;                       ///< the layers of the display mode did not all take their fade
     int m_setupPassesToSkip = 0;                     ///< of the input monitor, before it tries the owed set-ups again
     std::array<std::unique_ptr<Input>, kInputCount> m_inputs;

@@ -161,6 +161,7 @@ void InputManager::OweWhatAResetLost()
             m_owedFreeze[ToInt(dest)] = frozen ? std::optional(true) : std::nullopt;
         }
         m_owedSetup.fill(true);
+        m_owedImageStates = true;
         m_owedLayers = true;
         m_owedBackground = true;
         m_setupPassesToSkip = 0;
@@ -190,6 +191,17 @@ int InputManager::GiveBackOwedSetUps()
             m_owedSetup[ToInt(dest)] = true;
             return status;
         }
+    }
+    // A set-up selects an image only where it changes it. A freeze comes back with the owed freeze.
+    if (m_owedImageStates) {
+        for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
+            const tag_eVXPImageSelect state = m_imageState[ToInt(dest)];
+            if (state == Frozen)
+                continue;
+            if (const int status = GetGF9450(kMainVXP)->SetImageSelect(GetImage(dest), state); status < 0)
+                return status;
+        }
+        m_owedImageStates = false;
     }
     if (!std::exchange(m_owedLayers, false))
         return eSUCCESS;

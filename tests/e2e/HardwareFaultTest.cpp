@@ -310,26 +310,28 @@ TEST(ProcessorReset, GivesBackEverySettingThatTheProcessorsLost)
     unit.PowerOn();
     PutOnAir(unit, 5);
     unit.Ok("PREVIEW -i 1");
-    unit.Ok("FREEZE -m 1");
+    unit.Ok("PIPFREEZE -p 1");
     const std::set<std::string> main = SettingsHeld(unit, "main");
     const std::set<std::string> mezz = SettingsHeld(unit, "mezz");
 
-    // A selection speaks to both processors. Each that stays silent long enough is reset, and forgets its settings.
+    // An adjustment of the preview speaks to both processors. Each that stays silent long enough is reset, and forgets
+    // its settings.
     unit.Bench("fault vxp on");
     const auto bothReset = [&] {
         return !SettingsHeld(unit, "main").contains("output timing") &&
                !SettingsHeld(unit, "mezz").contains("output timing");
     };
     for (int tries = 0; tries < 80 && !bothReset(); ++tries)
-        EXPECT_LT(unit.Status(tries % 2 ? "PREVIEW -i 2" : "PREVIEW -i 3"), eSUCCESS);
+        EXPECT_LT(unit.Status(tries % 2 ? "IBRT -i 1 -b 90" : "IBRT -i 1 -b 80"), eSUCCESS);
     ASSERT_TRUE(bothReset());
     unit.Bench("fault vxp off");
 
-    // The program is frozen again, on the input that it had.
-    const auto frozen = testing::ElementsAre("input 5", testing::_, testing::StartsWith("layer 1 input 5 frozen up"));
+    // The preview is frozen again, on the input that it had, and the program is live.
+    const auto frozen = testing::ElementsAre("input 5", testing::StartsWith("layer 0 input 1 frozen down"),
+                                             testing::StartsWith("layer 1 input 5 live up"));
     EXPECT_TRUE(Eventually([&] { return testing::Value(unit.Bench("output program"), frozen); }, 10s))
         << testing::PrintToString(unit.Bench("output program"));
-    EXPECT_EQ(Field(unit.Ok("FREEZE -?"), "-m"), "1");
+    EXPECT_EQ(Field(unit.Ok("PIPFREEZE -p 1 -?"), "-m"), "1");
     const auto missing = [&unit](const std::string& processor, const std::set<std::string>& held) {
         std::string names;
         for (const std::string& name : held) {
@@ -341,7 +343,7 @@ TEST(ProcessorReset, GivesBackEverySettingThatTheProcessorsLost)
     EXPECT_EQ(missing("main", main), "");
     EXPECT_EQ(missing("mezz", mezz), "");
 
-    unit.Ok("FREEZE -m 0");
+    unit.Ok("PIPFREEZE -p 1");
     std::string fault;
     EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
 }
