@@ -348,6 +348,101 @@ TEST(ProcessorReset, GivesBackEverySettingThatTheProcessorsLost)
     EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
 }
 
+/// Sends a line that the main processor has to answer until its driver has reset it as a last resort.
+void ResetTheMainProcessor(Unit& unit, const std::string& line)
+{
+    unit.Bench("fault vxp on");
+    const auto reset = [&] { return !SettingsHeld(unit, "main").contains("output timing"); };
+    for (int tries = 0; tries < 40 && !reset(); ++tries)
+        EXPECT_LT(unit.Status(line), eSUCCESS) << line;
+    ASSERT_TRUE(reset()) << line;
+    unit.Bench("fault vxp off");
+}
+
+struct ImagesCase {
+    const char* name;
+    std::vector<const char*> lines; ///< after input 4 went on air; inputs 4 and 6 have no source
+    const char* busy;               ///< a line that the main processor has to answer
+};
+
+class ImagesAfterAReset : public testing::TestWithParam<ImagesCase> {};
+
+INSTANTIATE_TEST_SUITE_P(, ImagesAfterAReset,
+                         testing::Values(ImagesCase{"FullScreen", {"PREVIEW -i 6"}, "FREEZE -m 0"},
+                                         ImagesCase{"FullScreenLogo", {"PREVIEW -i 10"}, "FREEZE -m 0"},
+                                         ImagesCase{"Pip", {"PREVIEW -i 6", "OUTMODE -m 2"}, "PIPFREEZE -p 2 -m 0"},
+                                         ImagesCase{"Matrix", {"PREVIEW -i 6", "OUTMODE -m 3"}, "PIPFREEZE -p 2 -m 0"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_P(ImagesAfterAReset, ShowWhatTheyShowedBefore)
+{
+    Unit unit({.speed = 1, .bench = {"plug 5 dvi 1024x768 @60"}});
+    unit.PowerOn();
+    PutOnAir(unit, 5);
+    unit.Ok("LOGOSAVE -l 1");
+    unit.Ok("LOGOSEL -l 1");
+    // A selection of an input without a source answers that it found none.
+    unit.Ask("ISEL -i 4");
+    unit.Ok("TAKE");
+    for (const char* line : GetParam().lines)
+        unit.Ask(line);
+    const std::vector<std::string> program = unit.Bench("output program");
+    const std::vector<std::string> preview = unit.Bench("output preview");
+    ASSERT_THAT(program, testing::Contains(testing::HasSubstr(" flat ")));
+
+    ResetTheMainProcessor(unit, GetParam().busy);
+
+    EXPECT_TRUE(Eventually([&] { return unit.Bench("output program") == program; }, 10s))
+        << testing::PrintToString(program) << " / " << testing::PrintToString(unit.Bench("output program"));
+    EXPECT_TRUE(Eventually([&] { return unit.Bench("output preview") == preview; }, 10s))
+        << testing::PrintToString(preview) << " / " << testing::PrintToString(unit.Bench("output preview"));
+}
+
+TEST(ProcessorReset, ShowsASourceThatReturnedDuringTheFault)
+{
+    Unit unit({.speed = 1, .bench = {"plug 5 dvi 1024x768 @60"}});
+    unit.PowerOn();
+    PutOnAir(unit, 5);
+    unit.Bench("unplug 5");
+    ASSERT_TRUE(Eventually([&] { return unit.Bench("output program").front() == "background"; }, 10s));
+
+    unit.Bench("plug 5 dvi 1024x768 @60");
+    ResetTheMainProcessor(unit, "FREEZE -m 0");
+    const auto live = testing::ElementsAre("input 5", testing::_, testing::StartsWith("layer 1 input 5 live up"));
+    EXPECT_TRUE(Eventually([&] { return testing::Value(unit.Bench("output program"), live); }, 10s))
+        << testing::PrintToString(unit.Bench("output program"));
+}
+
+TEST(ProcessorReset, OfThePreviewBoardAloneGivesBackWhatItLost)
+{
+    // The preview output repeats the preview, and then the program.
+    for (const char* source : {"0", "1"}) {
+        Unit unit({.speed = 1, .bench = kSources});
+        unit.PowerOn();
+        PutOnAir(unit, 5);
+        unit.Ok("PREVIEW -i 1");
+        unit.Ok(std::string("OSRC -s ") + source);
+        const std::vector<std::string> program = unit.Bench("output program");
+        const std::vector<std::string> preview = unit.Bench("output preview");
+        const std::set<std::string> main = SettingsHeld(unit, "main");
+        const std::set<std::string> mezz = SettingsHeld(unit, "mezz");
+
+        // The preview output's background is the preview board's alone.
+        unit.Bench("fault vxp on");
+        const auto reset = [&] { return !SettingsHeld(unit, "mezz").contains("output timing"); };
+        for (int tries = 0; tries < 40 && !reset(); ++tries)
+            EXPECT_LT(unit.Status(tries % 2 ? "BACKGND -o 3 -b 1" : "BACKGND -o 3 -b 2"), eSUCCESS) << source;
+        ASSERT_TRUE(reset()) << source;
+        EXPECT_EQ(SettingsHeld(unit, "main"), main) << source;
+        unit.Bench("fault vxp off");
+
+        EXPECT_TRUE(Eventually([&] { return SettingsHeld(unit, "mezz") == mezz; }, 10s)) << source;
+        EXPECT_TRUE(Eventually([&] { return unit.Bench("output preview") == preview; }, 10s))
+            << source << ": " << testing::PrintToString(unit.Bench("output preview"));
+        EXPECT_EQ(unit.Bench("output program"), program) << source;
+    }
+}
+
 TEST(OutputFormat, ThatTheProcessorRefusedComesOnceItAnswers)
 {
     UnitConfig config;
