@@ -443,6 +443,54 @@ TEST(ProcessorReset, OfThePreviewBoardAloneGivesBackWhatItLost)
     }
 }
 
+TEST(ProcessorReset, DuringCalibrationIsGivenBackWhenItEnds)
+{
+    Unit unit({.speed = 1, .bench = kSources});
+    unit.PowerOn();
+    PutOnAir(unit, 5);
+    unit.Ok("PREVIEW -i 1");
+    unit.Ok("PIPFREEZE -p 1");
+    const std::vector<std::string> program = unit.Bench("output program");
+    const std::set<std::string> main = SettingsHeld(unit, "main");
+
+    unit.Ok("CALMODE -m 1");
+    ResetTheMainProcessor(unit, "BACKGND -o 1 -b 1");
+    unit.Ok("RGBCAL -d 1 -p");
+    unit.Ok("CALMODE -m 0");
+
+    EXPECT_TRUE(Eventually([&] { return unit.Bench("output program") == program; }, 10s))
+        << testing::PrintToString(program) << " / " << testing::PrintToString(unit.Bench("output program"));
+    EXPECT_TRUE(Eventually([&] { return SettingsHeld(unit, "main") == main; }, 10s));
+}
+
+TEST(ProcessorReset, ThenAPowerCutStartsAsSaved)
+{
+    // Before the settings are given back, and after.
+    for (const bool givenBack : {false, true}) {
+        Unit unit({.speed = 1, .bench = kSources});
+        unit.PowerOn();
+        PutOnAir(unit, 5);
+        unit.Ok("PREVIEW -i 1");
+        unit.Ok("OUTMODE -m 2");
+        unit.Ok("SAVE");
+        const std::vector<std::string> program = unit.Bench("output program");
+
+        ResetTheMainProcessor(unit, "IBRT -i 5 -b 90");
+        if (givenBack) {
+            EXPECT_TRUE(Eventually([&] { return unit.Bench("output program") == program; }, 10s)) << givenBack;
+        } else {
+            unit.Bench("fault vxp on");
+        }
+        unit.PowerCut();
+        unit.PowerOn();
+
+        EXPECT_EQ(Field(unit.Ok("OUTMODE -?"), "-m"), "2") << givenBack;
+        std::string fault;
+        EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s))
+            << givenBack << ": " << fault;
+    }
+}
+
 TEST(OutputFormat, ThatTheProcessorRefusedComesOnceItAnswers)
 {
     UnitConfig config;
