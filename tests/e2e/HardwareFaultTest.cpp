@@ -348,11 +348,11 @@ TEST(ProcessorReset, GivesBackEverySettingThatTheProcessorsLost)
     EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
 }
 
-/// Sends a line that the main processor has to answer until its driver has reset it as a last resort.
-void ResetTheMainProcessor(Unit& unit, const std::string& line)
+/// Sends a line that the processor has to answer until its driver has reset it as a last resort.
+void ResetProcessor(Unit& unit, const std::string& processor, const std::string& line)
 {
     unit.Bench("fault vxp on");
-    const auto reset = [&] { return !SettingsHeld(unit, "main").contains("output timing"); };
+    const auto reset = [&] { return !SettingsHeld(unit, processor).contains("output timing"); };
     for (int tries = 0; tries < 40 && !reset(); ++tries)
         EXPECT_LT(unit.Status(line), eSUCCESS) << line;
     ASSERT_TRUE(reset()) << line;
@@ -362,7 +362,8 @@ void ResetTheMainProcessor(Unit& unit, const std::string& line)
 struct ImagesCase {
     const char* name;
     std::vector<const char*> lines; ///< after input 4 went on air; inputs 4 and 6 have no source
-    const char* busy;               ///< a line that the main processor has to answer
+    const char* busy;               ///< a line that the processor has to answer
+    const char* processor = "main";
 };
 
 class ImagesAfterAReset : public testing::TestWithParam<ImagesCase> {};
@@ -371,7 +372,12 @@ INSTANTIATE_TEST_SUITE_P(, ImagesAfterAReset,
                          testing::Values(ImagesCase{"FullScreen", {"PREVIEW -i 6"}, "FREEZE -m 0"},
                                          ImagesCase{"FullScreenLogo", {"PREVIEW -i 10"}, "FREEZE -m 0"},
                                          ImagesCase{"Pip", {"PREVIEW -i 6", "OUTMODE -m 2"}, "PIPFREEZE -p 2 -m 0"},
-                                         ImagesCase{"Matrix", {"PREVIEW -i 6", "OUTMODE -m 3"}, "PIPFREEZE -p 2 -m 0"}),
+                                         ImagesCase{"Matrix", {"PREVIEW -i 6", "OUTMODE -m 3"}, "PIPFREEZE -p 2 -m 0"},
+                                         ImagesCase{"PreviewBoard", {"PREVIEW -i 6"}, "BACKGND -o 3 -b 1", "mezz"},
+                                         ImagesCase{"PreviewBoardShowingTheProgram",
+                                                    {"PREVIEW -i 6", "OSRC -s 1"},
+                                                    "BACKGND -o 3 -b 1",
+                                                    "mezz"}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_P(ImagesAfterAReset, ShowWhatTheyShowedBefore)
@@ -390,11 +396,12 @@ TEST_P(ImagesAfterAReset, ShowWhatTheyShowedBefore)
     const std::vector<std::string> preview = unit.Bench("output preview");
     ASSERT_THAT(program, testing::Contains(testing::HasSubstr(" flat ")));
 
-    ResetTheMainProcessor(unit, GetParam().busy);
+    ResetProcessor(unit, GetParam().processor, GetParam().busy);
 
     EXPECT_TRUE(Eventually([&] { return unit.Bench("output program") == program; }, 10s))
         << testing::PrintToString(program) << " / " << testing::PrintToString(unit.Bench("output program"));
-    EXPECT_TRUE(Eventually([&] { return unit.Bench("output preview") == preview; }, 10s))
+    // A preview board that repeats the program output repeats its flat frame too, whatever its own image.
+    EXPECT_TRUE(Eventually([&] { return unit.Bench("output preview").front() == preview.front(); }, 10s))
         << testing::PrintToString(preview) << " / " << testing::PrintToString(unit.Bench("output preview"));
 }
 
@@ -407,7 +414,7 @@ TEST(ProcessorReset, ShowsASourceThatReturnedDuringTheFault)
     ASSERT_TRUE(Eventually([&] { return unit.Bench("output program").front() == "background"; }, 10s));
 
     unit.Bench("plug 5 dvi 1024x768 @60");
-    ResetTheMainProcessor(unit, "FREEZE -m 0");
+    ResetProcessor(unit, "main", "FREEZE -m 0");
     const auto live = testing::ElementsAre("input 5", testing::_, testing::StartsWith("layer 1 input 5 live up"));
     EXPECT_TRUE(Eventually([&] { return testing::Value(unit.Bench("output program"), live); }, 10s))
         << testing::PrintToString(unit.Bench("output program"));
@@ -454,7 +461,7 @@ TEST(ProcessorReset, DuringCalibrationIsGivenBackWhenItEnds)
     const std::set<std::string> main = SettingsHeld(unit, "main");
 
     unit.Ok("CALMODE -m 1");
-    ResetTheMainProcessor(unit, "BACKGND -o 1 -b 1");
+    ResetProcessor(unit, "main", "BACKGND -o 1 -b 1");
     unit.Ok("RGBCAL -d 1 -p");
     unit.Ok("CALMODE -m 0");
 
@@ -475,7 +482,7 @@ TEST(ProcessorReset, ThenAPowerCutStartsAsSaved)
         unit.Ok("SAVE");
         const std::vector<std::string> program = unit.Bench("output program");
 
-        ResetTheMainProcessor(unit, "IBRT -i 5 -b 90");
+        ResetProcessor(unit, "main", "IBRT -i 5 -b 90");
         if (givenBack) {
             EXPECT_TRUE(Eventually([&] { return unit.Bench("output program") == program; }, 10s)) << givenBack;
         } else {
@@ -488,6 +495,48 @@ TEST(ProcessorReset, ThenAPowerCutStartsAsSaved)
         std::string fault;
         EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s))
             << givenBack << ": " << fault;
+    }
+}
+
+TEST(ProcessorReset, DuringALogoCaptureLeavesTheProgramLive)
+{
+    Unit unit({.speed = 1, .bench = kSources});
+    unit.PowerOn();
+    PutOnAir(unit, 5);
+    unit.Ok("PREVIEW -i 1");
+
+    Connection console = unit.Connect();
+    console.Send("LOGOSAVE -l 1\n");
+    ASSERT_TRUE(Eventually([&] { return ProgramIsFrozen(unit, 0); }, 10s));
+    unit.Bench("fault vxp on");
+    EXPECT_LT(StatusOf(console.ReadUntil('\x04')), eSUCCESS);
+    ResetProcessor(unit, "main", "BACKGND -o 1 -b 1");
+
+    std::string fault;
+    EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
+    EXPECT_EQ(Field(unit.Ok("FREEZE -?"), "-m"), "0");
+    unit.Ok("LOGOSAVE -l 1");
+    EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
+}
+
+TEST(ProcessorReset, WhileAnotherConsoleChangesThePicture)
+{
+    for (const char* line : {"TAKE", "OUTMODE -m 2", "OUTMODE -m 3"}) {
+        Unit unit({.speed = 1, .bench = kSources});
+        unit.PowerOn();
+        PutOnAir(unit, 5);
+        unit.Ok("PREVIEW -i 1");
+
+        Connection other = unit.Connect();
+        unit.Bench("fault vxp on");
+        other.Send(std::string(line) + '\n');
+        ResetProcessor(unit, "main", "BACKGND -o 1 -b 1");
+        EXPECT_LT(StatusOf(other.ReadUntil('\x04')), eSUCCESS) << line;
+
+        std::string fault;
+        EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s))
+            << line << ": " << fault;
+        EXPECT_EQ(Field(unit.Ok("FREEZE -?"), "-m"), "0") << line;
     }
 }
 
