@@ -540,6 +540,57 @@ TEST(ProcessorReset, WhileAnotherConsoleChangesThePicture)
     }
 }
 
+TEST(ProcessorReset, FreezesTheProgramAsAsked)
+{
+    enum class When { Before, DuringTheFault, InCalibrationAfterIt };
+    struct Case {
+        const char* mode;
+        const char* freeze; ///< the program's freeze, which toggles in "PIPFREEZE"
+        const char* query;
+        When when;
+    };
+    for (const Case& step : {Case{"1", "FREEZE -m 1", "FREEZE -?", When::Before},
+                             Case{"2", "PIPFREEZE -p 2", "PIPFREEZE -p 2 -?", When::Before},
+                             Case{"3", "PIPFREEZE -p 2", "PIPFREEZE -p 2 -?", When::Before},
+                             Case{"1", "FREEZE -m 1", "FREEZE -?", When::DuringTheFault},
+                             Case{"2", "PIPFREEZE -p 2", "PIPFREEZE -p 2 -?", When::InCalibrationAfterIt}}) {
+        Unit unit({.speed = 1, .bench = kSources});
+        unit.PowerOn();
+        PutOnAir(unit, 5);
+        unit.Ok("PREVIEW -i 1");
+        unit.Ok(std::string("OUTMODE -m ") + step.mode);
+        const std::string name =
+            std::string(step.freeze) + " in mode " + step.mode + " case " + std::to_string(static_cast<int>(step.when));
+
+        if (step.when == When::Before)
+            unit.Ok(step.freeze);
+        if (step.when == When::DuringTheFault) {
+            // A freeze that did not take is reported, and the program stays live.
+            unit.Bench("fault vxp on");
+            EXPECT_LT(unit.Status(step.freeze), eSUCCESS) << name;
+        }
+        if (step.when == When::InCalibrationAfterIt)
+            unit.Ok("CALMODE -m 1");
+        ResetProcessor(unit, "main", "BACKGND -o 1 -b 1");
+        if (step.when == When::InCalibrationAfterIt) {
+            unit.Ok(step.freeze);
+            unit.Ok("CALMODE -m 0");
+        }
+
+        const bool asked = step.when != When::DuringTheFault;
+        const auto frozen =
+            testing::Contains(testing::StartsWith(asked ? "layer 1 input 5 frozen up" : "layer 1 input 5 live up"));
+        EXPECT_TRUE(Eventually([&] { return testing::Value(unit.Bench("output program"), frozen); }, 10s))
+            << name << ": " << testing::PrintToString(unit.Bench("output program"));
+        EXPECT_EQ(Field(unit.Ok(step.query), "-m"), asked ? "1" : "0") << name;
+        if (asked)
+            unit.Ok(step.mode == std::string("1") ? "FREEZE -m 0" : step.freeze);
+        std::string fault;
+        EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s))
+            << name << ": " << fault;
+    }
+}
+
 TEST(OutputFormat, ThatTheProcessorRefusedComesOnceItAnswers)
 {
     UnitConfig config;
