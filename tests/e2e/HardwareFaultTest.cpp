@@ -364,6 +364,7 @@ struct ImagesCase {
     std::vector<const char*> lines; ///< after input 4 went on air; inputs 4 and 6 have no source
     const char* busy;               ///< a line that the processor has to answer
     const char* processor = "main";
+    int model = 502;
 };
 
 class ImagesAfterAReset : public testing::TestWithParam<ImagesCase> {};
@@ -373,6 +374,7 @@ INSTANTIATE_TEST_SUITE_P(, ImagesAfterAReset,
                                          ImagesCase{"FullScreenLogo", {"PREVIEW -i 10"}, "FREEZE -m 0"},
                                          ImagesCase{"Pip", {"PREVIEW -i 6", "OUTMODE -m 2"}, "PIPFREEZE -p 2 -m 0"},
                                          ImagesCase{"Matrix", {"PREVIEW -i 6", "OUTMODE -m 3"}, "PIPFREEZE -p 2 -m 0"},
+                                         ImagesCase{"FullScreenOn301", {"PREVIEW -i 6"}, "FREEZE -m 0", "main", 301},
                                          ImagesCase{"PreviewBoard", {"PREVIEW -i 6"}, "BACKGND -o 3 -b 1", "mezz"},
                                          ImagesCase{"PreviewBoardShowingTheProgram",
                                                     {"PREVIEW -i 6", "OSRC -s 1"},
@@ -382,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(, ImagesAfterAReset,
 
 TEST_P(ImagesAfterAReset, ShowWhatTheyShowedBefore)
 {
-    Unit unit({.speed = 1, .bench = {"plug 5 dvi 1024x768 @60"}});
+    Unit unit({.model = GetParam().model, .speed = 1, .bench = {"plug 5 dvi 1024x768 @60"}});
     unit.PowerOn();
     PutOnAir(unit, 5);
     unit.Ok("LOGOSAVE -l 1");
@@ -393,7 +395,8 @@ TEST_P(ImagesAfterAReset, ShowWhatTheyShowedBefore)
     for (const char* line : GetParam().lines)
         unit.Ask(line);
     const std::vector<std::string> program = unit.Bench("output program");
-    const std::vector<std::string> preview = unit.Bench("output preview");
+    const bool board = GetParam().model == 502;
+    const std::vector<std::string> preview = board ? unit.Bench("output preview") : std::vector<std::string>{};
     ASSERT_THAT(program, testing::Contains(testing::HasSubstr(" flat ")));
 
     ResetProcessor(unit, GetParam().processor, GetParam().busy);
@@ -401,7 +404,7 @@ TEST_P(ImagesAfterAReset, ShowWhatTheyShowedBefore)
     EXPECT_TRUE(Eventually([&] { return unit.Bench("output program") == program; }, 10s))
         << testing::PrintToString(program) << " / " << testing::PrintToString(unit.Bench("output program"));
     // A preview board that repeats the program output repeats its flat frame too, whatever its own image.
-    EXPECT_TRUE(Eventually([&] { return unit.Bench("output preview").front() == preview.front(); }, 10s))
+    EXPECT_TRUE(!board || Eventually([&] { return unit.Bench("output preview").front() == preview.front(); }, 10s))
         << testing::PrintToString(preview) << " / " << testing::PrintToString(unit.Bench("output preview"));
 }
 
