@@ -543,6 +543,23 @@ TEST(ProcessorReset, WhileAnotherConsoleChangesThePicture)
     }
 }
 
+TEST(ProcessorReset, WhileThePanelTakes)
+{
+    Unit unit({.speed = 1, .bench = kSources});
+    unit.PowerOn();
+    PutOnAir(unit, 5);
+    unit.Ok("PREVIEW -i 1");
+
+    unit.Bench("fault vxp on");
+    unit.Bench("press TAKE");
+    ResetProcessor(unit, "main", "BACKGND -o 1 -b 1");
+
+    std::string fault;
+    EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
+    EXPECT_TRUE(Eventually([&] { return std::ranges::count(unit.Bench("leds"), "FREEZE 0") == 1; }, 10s))
+        << testing::PrintToString(unit.Bench("leds"));
+}
+
 TEST(ProcessorReset, FreezesTheProgramAsAsked)
 {
     enum class When { Before, DuringTheFault, InCalibrationAfterIt };
