@@ -453,6 +453,23 @@ TEST(ProcessorReset, OfThePreviewBoardAloneGivesBackWhatItLost)
     }
 }
 
+TEST(ProcessorReset, OfThePreviewBoardFreezesTheWindowThatItRepeatsAgain)
+{
+    Unit unit({.speed = 1, .bench = kSources});
+    unit.PowerOn();
+    PutOnAir(unit, 5);
+    unit.Ok("PREVIEW -i 1");
+    unit.Ok("OUTMODE -m 3");
+    unit.Ok("PIPFREEZE -p 1");
+    const std::vector<std::string> preview = unit.Bench("output preview");
+    ASSERT_THAT(preview, testing::Contains(testing::HasSubstr(" frozen ")));
+
+    ResetProcessor(unit, "mezz", "BACKGND -o 3 -b 1");
+    EXPECT_TRUE(Eventually([&] { return unit.Bench("output preview") == preview; }, 10s))
+        << testing::PrintToString(preview) << " / " << testing::PrintToString(unit.Bench("output preview"));
+    EXPECT_EQ(Field(unit.Ok("PIPFREEZE -p 1 -?"), "-m"), "1");
+}
+
 TEST(ProcessorReset, DuringCalibrationIsGivenBackWhenItEnds)
 {
     Unit unit({.speed = 1, .bench = kSources});
