@@ -192,7 +192,8 @@ int InputManager::GiveBackOwedSetUps()
             return status;
         }
     }
-    // A set-up selects an image only where it changes it. A freeze comes back with the owed freeze.
+    // A set-up selects the flat frame for a source that does not match, but leaves a live image as it is. A freeze
+    // comes back with the owed freeze.
     if (m_owedImageStates) {
         for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
             const tag_eVXPImageSelect state = m_imageState[ToInt(dest)];
