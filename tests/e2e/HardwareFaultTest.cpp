@@ -288,6 +288,14 @@ TEST(ProcessorReset, LeavesTheLayersAsTheModeHasThem)
     }
 }
 
+/// Starts the unit with input 5 on air and input 1 on preview.
+void PowerOnWithFiveOnAirAndOneOnPreview(Unit& unit)
+{
+    unit.PowerOn();
+    PutOnAir(unit, 5);
+    unit.Ok("PREVIEW -i 1");
+}
+
 /// The names of the settings that a processor holds: "port 0 deinterlacer", "output timing".
 std::set<std::string> SettingsHeld(Unit& unit, const std::string& processor)
 {
@@ -302,28 +310,43 @@ std::set<std::string> SettingsHeld(Unit& unit, const std::string& processor)
     return names;
 }
 
+/// Silences the processors and sends the lines in turn, each of which they have to answer, until the driver of each
+/// has reset it as a last resort: it has lost its output timing then. The processors stay silent.
+void SilenceUntilReset(Unit& unit, const std::vector<std::string>& processors, const std::vector<std::string>& lines,
+                       int tries = 40)
+{
+    unit.Bench("fault vxp on");
+    const auto reset = [&] {
+        return std::ranges::none_of(
+            processors, [&](const std::string& each) { return SettingsHeld(unit, each).contains("output timing"); });
+    };
+    for (int count = 0; count < tries && !reset(); ++count) {
+        const std::string& line = lines[count % lines.size()];
+        EXPECT_LT(unit.Status(line), eSUCCESS) << line;
+    }
+    ASSERT_TRUE(reset()) << lines.front();
+}
+
+/// Sends a line that the processor has to answer until its driver has reset it as a last resort.
+void ResetProcessor(Unit& unit, const std::string& processor, const std::string& line)
+{
+    SilenceUntilReset(unit, {processor}, {line});
+    unit.Bench("fault vxp off");
+}
+
 TEST(ProcessorReset, GivesBackEverySettingThatTheProcessorsLost)
 {
     UnitConfig config{.speed = 1};
     config.bench = kSources;
     Unit unit(config);
-    unit.PowerOn();
-    PutOnAir(unit, 5);
-    unit.Ok("PREVIEW -i 1");
+    PowerOnWithFiveOnAirAndOneOnPreview(unit);
     unit.Ok("PIPFREEZE -p 1");
     const std::set<std::string> main = SettingsHeld(unit, "main");
     const std::set<std::string> mezz = SettingsHeld(unit, "mezz");
 
     // An adjustment of the preview speaks to both processors. Each that stays silent long enough is reset, and forgets
     // its settings.
-    unit.Bench("fault vxp on");
-    const auto bothReset = [&] {
-        return !SettingsHeld(unit, "main").contains("output timing") &&
-               !SettingsHeld(unit, "mezz").contains("output timing");
-    };
-    for (int tries = 0; tries < 80 && !bothReset(); ++tries)
-        EXPECT_LT(unit.Status(tries % 2 ? "IBRT -i 1 -b 90" : "IBRT -i 1 -b 80"), eSUCCESS);
-    ASSERT_TRUE(bothReset());
+    ASSERT_NO_FATAL_FAILURE(SilenceUntilReset(unit, {"main", "mezz"}, {"IBRT -i 1 -b 80", "IBRT -i 1 -b 90"}, 80));
     unit.Bench("fault vxp off");
 
     // The preview is frozen again, on the input that it had, and the program is live.
@@ -346,17 +369,6 @@ TEST(ProcessorReset, GivesBackEverySettingThatTheProcessorsLost)
     unit.Ok("PIPFREEZE -p 1");
     std::string fault;
     EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
-}
-
-/// Sends a line that the processor has to answer until its driver has reset it as a last resort.
-void ResetProcessor(Unit& unit, const std::string& processor, const std::string& line)
-{
-    unit.Bench("fault vxp on");
-    const auto reset = [&] { return !SettingsHeld(unit, processor).contains("output timing"); };
-    for (int tries = 0; tries < 40 && !reset(); ++tries)
-        EXPECT_LT(unit.Status(line), eSUCCESS) << line;
-    ASSERT_TRUE(reset()) << line;
-    unit.Bench("fault vxp off");
 }
 
 struct ImagesCase {
@@ -428,9 +440,7 @@ TEST(ProcessorReset, OfThePreviewBoardAloneGivesBackWhatItLost)
     // The preview output repeats the preview, and then the program.
     for (const char* source : {"0", "1"}) {
         Unit unit({.speed = 1, .bench = kSources});
-        unit.PowerOn();
-        PutOnAir(unit, 5);
-        unit.Ok("PREVIEW -i 1");
+        PowerOnWithFiveOnAirAndOneOnPreview(unit);
         unit.Ok(std::string("OSRC -s ") + source);
         const std::vector<std::string> program = unit.Bench("output program");
         const std::vector<std::string> preview = unit.Bench("output preview");
@@ -438,11 +448,8 @@ TEST(ProcessorReset, OfThePreviewBoardAloneGivesBackWhatItLost)
         const std::set<std::string> mezz = SettingsHeld(unit, "mezz");
 
         // The preview output's background is the preview board's alone.
-        unit.Bench("fault vxp on");
-        const auto reset = [&] { return !SettingsHeld(unit, "mezz").contains("output timing"); };
-        for (int tries = 0; tries < 40 && !reset(); ++tries)
-            EXPECT_LT(unit.Status(tries % 2 ? "BACKGND -o 3 -b 1" : "BACKGND -o 3 -b 2"), eSUCCESS) << source;
-        ASSERT_TRUE(reset()) << source;
+        ASSERT_NO_FATAL_FAILURE(SilenceUntilReset(unit, {"mezz"}, {"BACKGND -o 3 -b 2", "BACKGND -o 3 -b 1"}))
+            << source;
         EXPECT_EQ(SettingsHeld(unit, "main"), main) << source;
         unit.Bench("fault vxp off");
 
@@ -456,9 +463,7 @@ TEST(ProcessorReset, OfThePreviewBoardAloneGivesBackWhatItLost)
 TEST(ProcessorReset, OfThePreviewBoardFreezesTheWindowThatItRepeatsAgain)
 {
     Unit unit({.speed = 1, .bench = kSources});
-    unit.PowerOn();
-    PutOnAir(unit, 5);
-    unit.Ok("PREVIEW -i 1");
+    PowerOnWithFiveOnAirAndOneOnPreview(unit);
     unit.Ok("OUTMODE -m 3");
     unit.Ok("PIPFREEZE -p 1");
     const std::vector<std::string> preview = unit.Bench("output preview");
@@ -473,9 +478,7 @@ TEST(ProcessorReset, OfThePreviewBoardFreezesTheWindowThatItRepeatsAgain)
 TEST(ProcessorReset, DuringCalibrationIsGivenBackWhenItEnds)
 {
     Unit unit({.speed = 1, .bench = kSources});
-    unit.PowerOn();
-    PutOnAir(unit, 5);
-    unit.Ok("PREVIEW -i 1");
+    PowerOnWithFiveOnAirAndOneOnPreview(unit);
     unit.Ok("PIPFREEZE -p 1");
     const std::vector<std::string> program = unit.Bench("output program");
     const std::set<std::string> main = SettingsHeld(unit, "main");
@@ -495,9 +498,7 @@ TEST(ProcessorReset, ThenAPowerCutStartsAsSaved)
     // Before the settings are given back, and after.
     for (const bool givenBack : {false, true}) {
         Unit unit({.speed = 1, .bench = kSources});
-        unit.PowerOn();
-        PutOnAir(unit, 5);
-        unit.Ok("PREVIEW -i 1");
+        PowerOnWithFiveOnAirAndOneOnPreview(unit);
         unit.Ok("OUTMODE -m 2");
         unit.Ok("SAVE");
         const std::vector<std::string> program = unit.Bench("output program");
@@ -521,9 +522,7 @@ TEST(ProcessorReset, ThenAPowerCutStartsAsSaved)
 TEST(ProcessorReset, DuringALogoCaptureLeavesTheProgramLive)
 {
     Unit unit({.speed = 1, .bench = kSources});
-    unit.PowerOn();
-    PutOnAir(unit, 5);
-    unit.Ok("PREVIEW -i 1");
+    PowerOnWithFiveOnAirAndOneOnPreview(unit);
 
     Connection console = unit.Connect();
     console.Send("LOGOSAVE -l 1\n");
@@ -543,9 +542,7 @@ TEST(ProcessorReset, WhileAnotherConsoleChangesThePicture)
 {
     for (const char* line : {"TAKE", "OUTMODE -m 2", "OUTMODE -m 3"}) {
         Unit unit({.speed = 1, .bench = kSources});
-        unit.PowerOn();
-        PutOnAir(unit, 5);
-        unit.Ok("PREVIEW -i 1");
+        PowerOnWithFiveOnAirAndOneOnPreview(unit);
 
         Connection other = unit.Connect();
         unit.Bench("fault vxp on");
@@ -563,9 +560,7 @@ TEST(ProcessorReset, WhileAnotherConsoleChangesThePicture)
 TEST(ProcessorReset, WhileThePanelTakes)
 {
     Unit unit({.speed = 1, .bench = kSources});
-    unit.PowerOn();
-    PutOnAir(unit, 5);
-    unit.Ok("PREVIEW -i 1");
+    PowerOnWithFiveOnAirAndOneOnPreview(unit);
 
     unit.Bench("fault vxp on");
     unit.Bench("press TAKE");
@@ -592,9 +587,7 @@ TEST(ProcessorReset, FreezesTheProgramAsAsked)
                              Case{"1", "FREEZE -m 1", "FREEZE -?", When::DuringTheFault},
                              Case{"2", "PIPFREEZE -p 2", "PIPFREEZE -p 2 -?", When::InCalibrationAfterIt}}) {
         Unit unit({.speed = 1, .bench = kSources});
-        unit.PowerOn();
-        PutOnAir(unit, 5);
-        unit.Ok("PREVIEW -i 1");
+        PowerOnWithFiveOnAirAndOneOnPreview(unit);
         unit.Ok(std::string("OUTMODE -m ") + step.mode);
         const std::string name =
             std::string(step.freeze) + " in mode " + step.mode + " case " + std::to_string(static_cast<int>(step.when));
