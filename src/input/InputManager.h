@@ -2,6 +2,7 @@
 
 #include "common/CmdLUTBase.h"
 #include "common/CommandIds.h"
+#include "common/SysErrors.h"
 #include "common/VideoTypes.h"
 
 #include <array>
@@ -146,6 +147,18 @@ public:
     /// the records, as the records are then.
     int NoteSetup(eDest_tag dest, int status);
     bool IsSetupOwed(eDest_tag dest) const { return IsMainDest(dest) && m_owedSetup[ToInt(dest)]; }
+    /// Runs a step of the destination's set-up, and gives its failure only where the step left the destination owed,
+    /// that is where the hardware refused it: a source without a signal fails its set-up too, which the monitor
+    /// follows. `refused` stands for a refusal that the step itself answered with success.
+    template <typename Step>
+    int RefusalOf(eDest_tag dest, Step step, int refused = eSUCCESS)
+    {
+        const bool owed = IsSetupOwed(dest);
+        const int status = step();
+        if (owed || !IsSetupOwed(dest))
+            return eSUCCESS;
+        return status < 0 ? status : refused;
+    }
 
     /// Notes the status of a step that raises or lowers the layers of the display mode. One that failed leaves them
     /// owed: the monitor shows them again as the records have them.

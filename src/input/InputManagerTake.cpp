@@ -166,10 +166,7 @@ int InputManager::SetupPreview()
     const auto followProgram = [&] {
         result.Note(NoteSetup(dest, RouteAgain(incoming, dest, true)));
         incoming.CopyStoredToLive(dest);
-        const bool owed = IsSetupOwed(dest);
-        const int status = SetupInput(incoming.GetInputNum(), dest, true);
-        if (!owed && IsSetupOwed(dest))
-            result.Note(status);
+        result.Note(RefusalOf(dest, [&] { return SetupInput(incoming.GetInputNum(), dest, true); }));
     };
 
     // The outgoing input stands on the preview destination already; only the mezzanine has to learn of it.

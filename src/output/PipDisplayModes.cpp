@@ -32,10 +32,7 @@ int RestoreLayersAfter(eOutMode previous)
 int SelectPreview(int input)
 {
     InputManager* inputs = GetInputManager();
-    const eDest_tag dest = GetResourceManager()->GetPreviewVXPPort();
-    const bool owed = inputs->IsSetupOwed(dest);
-    const int status = inputs->SelectInput(input);
-    return !owed && inputs->IsSetupOwed(dest) ? status : eSUCCESS;
+    return inputs->RefusalOf(GetResourceManager()->GetPreviewVXPPort(), [&] { return inputs->SelectInput(input); });
 }
 
 /// PIP 1 is layer 0 of the video processor, so the preview input must be on destination A.

@@ -233,10 +233,8 @@ int PipManager::selectPendedSources(int (InputManager::*select)(ePipSelect, int)
     for (const ePipSelect pip : kWindows) {
         if (!window(pip).isSourcePended())
             continue;
-        const bool owed = inputs->IsSetupOwed(window(pip).getDest());
-        const int selected = (inputs->*select)(pip, window(pip).getSourcePended());
-        if (!owed && inputs->IsSetupOwed(window(pip).getDest()))
-            result.Note(selected < 0 ? selected : eERR_FAILED);
+        result.Note(inputs->RefusalOf(
+            window(pip).getDest(), [&] { return (inputs->*select)(pip, window(pip).getSourcePended()); }, eERR_FAILED));
         result.Note(unfreeze(pip));
         any = true;
     }

@@ -232,12 +232,7 @@ int CmdsSystem::ShowPreviewOnMezzanine()
     result.Note(m_inputs->NoteSetup(dest, GetFPGA()->SetMezzSource(MezzSourceOf(dest))));
     if (InputVideo* video = m_inputs->GetInput(input)->GetInputVideo())
         result.Note(m_inputs->NoteSetup(dest, video->Route(dest, true)));
-    // A source without a signal fails its set-up, which the monitor follows; only a step that the hardware refused
-    // leaves the destination owed.
-    const bool owed = m_inputs->IsSetupOwed(dest);
-    const int status = m_inputs->SetupInput(input, dest, true);
-    if (!owed && m_inputs->IsSetupOwed(dest))
-        result.Note(status);
+    result.Note(m_inputs->RefusalOf(dest, [&] { return m_inputs->SetupInput(input, dest, true); }));
     result.Note(m_inputs->UpdateBlackModeForMezzShowingPreview(GetSystemSettings()->GetBlackMode()));
     return result.Status();
 }
