@@ -1,0 +1,149 @@
+// What a hardware fault kept a command from finishing: noted as owed, and given back by the input monitor once the
+// hardware answers.
+
+#include "input/InputManager.h"
+
+#include "board/FPGA.h"
+#include "devices/ADCal.h"
+#include "devices/GF9450.h"
+#include "inputvideo/ResourceManager.h"
+#include "output/OutputManager.h"
+#include "settings/SystemSetting.h"
+#include "util/Restart.h"
+
+#include <utility>
+
+namespace {
+
+using enum tag_eVXPImageSelect;
+
+/// About a second.
+constexpr int kPassesToSkipAfterRefusal = 2;
+
+} // namespace
+
+int InputManager::GiveBackOwedStates()
+{
+    // A unit that is about to restart, or to start factory-new, is left as the command left it.
+    if (m_factoryReset || RestartPromised())
+        return eSUCCESS;
+
+    OweWhatAResetLost();
+    FirstFailure result;
+    // A set-up is many commands, each of which waits out its time-out while the hardware is silent. After a refusal
+    // the next passes leave the command lock to the commands.
+    if (m_setupPassesToSkip > 0)
+        --m_setupPassesToSkip;
+    else if (result.Note(GiveBackOwedSetUps()) < 0)
+        m_setupPassesToSkip = kPassesToSkipAfterRefusal;
+    result.Note(GetFPGA()->RepeatFailedFades());
+    result.Note(GiveBackOwedCalibrations());
+    if (m_owedMezzLayer)
+        m_owedMezzLayer = result.Note(TransitionUp(kMezzVXP, 0)) < 0;
+    if (std::exchange(m_owedBackground, false)) {
+        // A logo background shows through the mixer around the pictures.
+        FirstFailure background;
+        background.Note(GetFPGA()->UpdateProgramBackgroundRectangles());
+        background.Note(
+            GetOutputManager()->GetOutput(kProgramOutput)->SetBackground(GetSystemSettings()->GetPgmBackground()));
+        m_owedBackground = result.Note(background.Status()) < 0;
+    }
+    if (std::exchange(m_owedMezzBlack, false)) {
+        // Only the one for what the preview board shows acts, and it sets the board from the flags as they are now.
+        result.Note(UpdateBlackModeForMezzShowingPreview(GetSystemSettings()->GetBlackMode()));
+        result.Note(UpdateBlackModeForMezzShowingProgram(GetResourceManager()->GetBlackMode()));
+    }
+    // A freeze holds the picture that the destination's set-up shows.
+    bool freezeGiven = false;
+    for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
+        if (const std::optional<bool> owed = m_owedFreeze[ToInt(dest)]; owed && !m_owedSetup[ToInt(dest)])
+            freezeGiven |= result.Note(RestoreFreezeMode(*owed, dest)) >= 0;
+    }
+    if (freezeGiven)
+        RefreshMenu(); // for the FREEZE key's LED
+    return result.Status();
+}
+
+/// A processor that was reset as a last resort has lost the pictures, layers and background that it was given, and
+/// shows every layer live. They are set up again from the records, as for a refused set-up, and a freeze that was
+/// asked for freezes the picture again.
+void InputManager::OweWhatAResetLost()
+{
+    if (GetGF9450(kMainVXP)->TakeReset()) {
+        for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
+            const bool frozen = GetAskedFreezeMode(dest);
+            if (GetFreezeMode(dest))
+                m_imageState[ToInt(dest)] = Live;
+            m_owedFreeze[ToInt(dest)] = frozen ? std::optional(true) : std::nullopt;
+        }
+        m_owedSetup.fill(true);
+        m_owedImageStates = true;
+        m_owedLayers = true;
+        m_owedBackground = true;
+        m_setupPassesToSkip = 0;
+    }
+    if (GetFPGA()->PreviewMezzInstalled() && GetGF9450(kMezzVXP)->TakeReset()) {
+        m_owedSetup.fill(true); // its feed is set up with the destination that it repeats
+        m_owedMezzLayer = true;
+        m_owedMezzBlack = true;
+        m_setupPassesToSkip = 0;
+    }
+}
+
+/// Stops at the first refusal. The processors' own settings come first, then the pictures, so that a layer that comes
+/// up shows its source as set up.
+int InputManager::GiveBackOwedSetUps()
+{
+    for (const int vxp : {kMainVXP, kMezzVXP}) {
+        if (vxp == kMainVXP || GetFPGA()->PreviewMezzInstalled()) {
+            if (const int status = GetGF9450(vxp)->GiveBackLostSettings(); status < 0)
+                return status;
+        }
+    }
+    for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
+        if (!std::exchange(m_owedSetup[ToInt(dest)], false))
+            continue;
+        if (const int status = SetUpAgain(dest); status < 0) {
+            m_owedSetup[ToInt(dest)] = true;
+            return status;
+        }
+    }
+    // A set-up selects the flat frame for a source that does not match, but leaves a live image as it is. A freeze
+    // comes back with the owed freeze.
+    if (m_owedImageStates) {
+        for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
+            const tag_eVXPImageSelect state = m_imageState[ToInt(dest)];
+            if (state == Frozen)
+                continue;
+            if (const int status = GetGF9450(kMainVXP)->SetImageSelect(GetImage(dest), state); status < 0)
+                return status;
+        }
+        m_owedImageStates = false;
+    }
+    if (!std::exchange(m_owedLayers, false))
+        return eSUCCESS;
+    const int status = ShowLayers();
+    m_owedLayers = status < 0;
+    return status;
+}
+
+int InputManager::NoteSetup(eDest_tag dest, int status)
+{
+    if (status < 0 && IsMainDest(dest))
+        m_owedSetup[ToInt(dest)] = true;
+    return status;
+}
+
+int InputManager::NoteBackground(bool program, int status)
+{
+    if (status < 0)
+        (program ? m_owedBackground : m_owedMezzBlack) = true;
+    return status;
+}
+
+int InputManager::NoteLayers(int status)
+{
+    if (status < 0)
+        m_owedLayers = true;
+    return status;
+}
