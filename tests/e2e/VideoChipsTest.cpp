@@ -16,6 +16,11 @@ namespace {
 
 constexpr const char* kFirmware = "/var/mxr/bin/Device5.bin";
 
+/// The FPGA register that routes both paths to their converter or decoder.
+constexpr int kPathRouting = 0x192;
+/// The bus addresses of the converters of paths A and B.
+constexpr int kConverterOfPath[] = {0x98, 0x9A};
+
 class VideoChips : public Unit502 {
 protected:
     void PutFirmwareOfNovember()
@@ -273,13 +278,13 @@ TEST_F(VideoChips, ACalibrationGivesADecoderInputItsPathBack)
             Ok("TAKE");
         ASSERT_TRUE(Eventually([&] { return Picture(*this, each.side) == "input 1"; }));
         const bool pathA = Field(Ok(program ? "PROGRAM -?" : "PREVIEW -?"), "-a") == "a";
-        const int routes = ReadRegister(*this, 0x192);
-        const std::string converter = StringPrintf("IR -a %X -r 5 -c C", pathA ? 0x98 : 0x9A);
+        const int routes = ReadRegister(*this, kPathRouting);
+        const std::string converter = StringPrintf("IR -a %X -r 5 -c C", kConverterOfPath[pathA ? 0 : 1]);
         const std::string levels = Ok(converter);
 
         Ok(std::string("CALMODE -m ") + each.calibrationMode);
         EXPECT_EQ(Status(StringPrintf("%s -d %d -c%s", each.calibration, pathA ? 1 : 2, each.step)), eERR_FAILED);
-        EXPECT_EQ(ReadRegister(*this, 0x192), routes);
+        EXPECT_EQ(ReadRegister(*this, kPathRouting), routes);
         EXPECT_EQ(Picture(*this, each.side), "input 1");
         EXPECT_EQ(Ok(converter), levels);
         Ok("CALMODE -m 0");
