@@ -188,17 +188,9 @@ TEST_F(ImageStateSequence, EachOutputShowsFrozenOverFlatOverLive)
         EXPECT_TRUE(Eventually([&] { return (fault = Fault(Field(Ok("OUTMODE -?"), "-m"))).empty(); }, kSettleTime))
             << fault;
     }
-    if (HasFailure()) {
-        std::string run;
-        for (const std::string& step : steps)
-            run += step + '\n';
-        ADD_FAILURE() << "after:\n" << run;
-    }
+    if (HasFailure())
+        ADD_FAILURE() << "after:\n" << StepsOfTheRun(steps);
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(ImageStateSequence, FaultsInsideAndBetweenStepsLeaveNothingBehind)
 {
@@ -256,12 +248,8 @@ TEST_F(ImageStateSequence, FaultsInsideAndBetweenStepsLeaveNothingBehind)
         if (step == "TAKE" && now == "1")
             blackAsked = Field(Ok("BLACK -?"), "-m") == "1";
     }
-    if (HasFailure()) {
-        std::string run;
-        for (const std::string& step : steps)
-            run += step + '\n';
-        ADD_FAILURE() << "after:\n" << run;
-    }
+    if (HasFailure())
+        ADD_FAILURE() << "after:\n" << StepsOfTheRun(steps);
 }
 
 } // namespace

@@ -200,12 +200,8 @@ TEST_F(PipSequence, MarksAndPicturesFollowTheWindows)
         if (pipMode)
             CheckPictures(windows);
     }
-    if (HasFailure()) {
-        std::string run;
-        for (const std::string& step : steps)
-            run += step + '\n';
-        ADD_FAILURE() << "after:\n" << run;
-    }
+    if (HasFailure())
+        ADD_FAILURE() << "after:\n" << StepsOfTheRun(steps);
 }
 
 } // namespace

@@ -17,6 +17,14 @@ Random::Random(unsigned stream) : m_engine(SeededEngine(stream))
 {
 }
 
+std::string StepsOfTheRun(const std::vector<std::string>& steps)
+{
+    std::string run;
+    for (const std::string& step : steps)
+        run += step + '\n';
+    return run;
+}
+
 std::string Random::Bytes(size_t count, std::string_view excluded)
 {
     std::string bytes;

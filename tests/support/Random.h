@@ -3,6 +3,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 /// Choices that are the same on every run and every machine. To explore further, set MXR_SEED to another number.
 class Random {
@@ -27,3 +28,6 @@ public:
 private:
     std::mt19937 m_engine;
 };
+
+/// The steps of a random run, a line each, for the report of its failure.
+std::string StepsOfTheRun(const std::vector<std::string>& steps);
