@@ -88,6 +88,17 @@ TEST(Simulator, SoDoesTheDiscoveryPortInUse)
     EXPECT_THAT(unit.Output(), HasSubstr("cannot listen on port " + std::to_string(unit.Port(40961))));
 }
 
+TEST(Simulator, ATestUnitMovesToAnotherOffsetWhenAPortIsTaken)
+{
+    Unit unit;
+    const int taken = unit.PortOffset();
+    const Listener squatter(unit.Port(9876));
+    unit.PowerOn();
+    EXPECT_NE(unit.PortOffset(), taken);
+    EXPECT_EQ(unit.Status("UNITID -?"), 0);
+    EXPECT_THAT(unit.Output(), HasSubstr("cannot listen on port " + std::to_string(taken + 9876)));
+}
+
 TEST(Simulator, ABadBenchFileEndsItWithTheLine)
 {
     Unit unit({.bench = {"temp 40", "plug 1 sdi PAL (576i)"}});

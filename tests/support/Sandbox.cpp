@@ -1,12 +1,17 @@
 #include "support/Sandbox.h"
 
+#include "Menu/display/RemoteDisplay.h"
+#include "cmd/InterProcessUI.h"
 #include "sim/RootFolder.h"
+#include "system/RemoteCtrl.h"
+#include "system/UDPDiscServer.h"
 #include "util/Files.h"
 #include "util/Text.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <netinet/in.h>
 #include <random>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -32,6 +37,33 @@ Descriptor Reserve(int offset)
     return reservation;
 }
 
+struct OffsetPort {
+    int number;
+    int socketType;
+};
+
+/// The ports of a unit, by their numbers on it: those that it listens on, and those of the peers that tests stand in
+/// for (the controller, a remote display, an upgrade server).
+constexpr OffsetPort kOffsetPorts[] = {{kConsolePort, SOCK_STREAM},       {kDebugPort, SOCK_STREAM},
+                                       {kDiscoveryPort, SOCK_DGRAM},      {kControllerPort, SOCK_STREAM},
+                                       {kRemoteDisplayPort, SOCK_STREAM}, {8001, SOCK_STREAM}};
+
+/// Binds as the unit and the tests do, without listening; another program that holds the port makes it fail.
+bool IsFree(int port, int socketType)
+{
+    const Descriptor probe(socket(AF_INET, socketType | SOCK_CLOEXEC, 0));
+    const int reuse = socketType == SOCK_STREAM;
+    setsockopt(probe.Get(), SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    return bind(probe.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+bool PortsAreFree(int offset)
+{
+    return std::ranges::all_of(
+        kOffsetPorts, [offset](const OffsetPort& port) { return IsFree(port.number + offset, port.socketType); });
+}
+
 /// Whether `path` is `folder` or lies below it.
 bool LiesIn(const std::string& path, const std::string& folder)
 {
@@ -49,13 +81,25 @@ Sandbox::Sandbox() : m_folder(fs::temp_directory_path() / "mxr-test-XXXXXX")
 {
     if (!mkdtemp(m_folder.data()))
         throw std::runtime_error("cannot create " + m_folder);
+    MoveToAnotherPortOffset();
+}
 
+void Sandbox::MoveToAnotherPortOffset()
+{
     std::random_device random;
-    for (int tries = 0; !m_reservation; ++tries) {
+    for (int tries = 0;; ++tries) {
         if (tries == kOffsetCount)
             throw std::runtime_error("no port offset is free");
-        m_portOffset = kOffsetStep * static_cast<int>(1 + random() % kOffsetCount);
-        m_reservation = Reserve(m_portOffset);
+        const int offset = kOffsetStep * static_cast<int>(1 + random() % kOffsetCount);
+        if (offset == m_portOffset)
+            continue;
+        // Reserved first, so that no other test probes the same offset meanwhile.
+        Descriptor reservation = Reserve(offset);
+        if (reservation && PortsAreFree(offset)) {
+            m_portOffset = offset;
+            m_reservation = std::move(reservation);
+            return;
+        }
     }
 }
 

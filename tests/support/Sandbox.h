@@ -15,6 +15,9 @@ public:
     const std::string& Folder() const { return m_folder; }
     int PortOffset() const { return m_portOffset; }
 
+    /// Takes another offset whose ports are free, as a second unit on the same host would, and gives this one back.
+    void MoveToAnotherPortOffset();
+
     // Files by their paths on the unit.
     std::string HostPath(const std::string& unitPath) const { return m_folder + unitPath; }
     bool HasFile(const std::string& unitPath) const;

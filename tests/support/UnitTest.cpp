@@ -16,6 +16,12 @@ namespace {
 constexpr const char* kOutputFile = "/output.txt";
 constexpr size_t kOutputShownOnFailure = 4000;
 
+/// What the simulator says when another program holds one of the unit's ports as it starts.
+constexpr const char* kPortInUse = "try another --port-offset";
+
+/// A unit whose ports keep being taken moves this often before the test gives up.
+constexpr int kMostMoves = 5;
+
 /// No table holds this id, so it tells whether the start-up gate is open and does nothing else.
 constexpr const char* kProbe = "999";
 
@@ -90,7 +96,15 @@ void Unit::Launch()
         const std::vector<std::string> words = Split(emulator, ' ');
         arguments.insert(arguments.begin(), words.begin(), words.end());
     }
+    m_outputBeforeLaunch = Output().size();
     m_pid = Spawn(std::move(arguments), HostPath(kOutputFile));
+}
+
+bool Unit::EndedForAPortInUse()
+{
+    if (m_pid != 0 && waitpid(m_pid, nullptr, WNOHANG) == m_pid)
+        m_pid = 0;
+    return m_pid == 0 && Output().find(kPortInUse, m_outputBeforeLaunch) != std::string::npos;
 }
 
 void Unit::ThrowIfDead()
@@ -103,8 +117,21 @@ void Unit::ThrowIfDead()
 
 void Unit::WaitUntilReady()
 {
-    if (!Eventually([this] { return Status(kProbe) != eERR_INIT_NOT_DONE; }))
-        throw std::runtime_error("the unit never finished its start-up");
+    // Another program on the host may hold a port of this offset: the unit then starts on another one. The bench
+    // answers only once the simulator holds the unit's ports, so no probe goes to that program.
+    for (int moves = 0;; ++moves) {
+        try {
+            BenchConnection();
+            if (!Eventually([this] { return Status(kProbe) != eERR_INIT_NOT_DONE; }))
+                throw std::runtime_error("the unit never finished its start-up");
+            break;
+        } catch (const std::runtime_error&) {
+            if (moves == kMostMoves || !EndedForAPortInUse())
+                throw;
+            MoveToAnotherPortOffset();
+            Launch();
+        }
+    }
 
     // The last step of start-up unlocks the panel, which would undo a test's own lockout or message.
     const auto showsStatus = [this] {

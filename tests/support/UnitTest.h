@@ -32,7 +32,8 @@ public:
     /// Starts the process and returns at once.
     void Launch();
 
-    /// Waits until the unit, after a launch or a reboot, takes commands and keys.
+    /// Waits until the unit, after a launch or a reboot, takes commands and keys. A start that ended because another
+    /// program held one of its ports is made again on another offset.
     void WaitUntilReady();
     void PowerOn();
     void PowerCut();
@@ -75,8 +76,12 @@ private:
     Connection& BenchConnection();
     void ThrowIfDead();
 
+    /// Whether the process has ended because another program held one of its ports when it started.
+    bool EndedForAPortInUse();
+
     UnitConfig m_config;
     int m_pid = 0;
+    size_t m_outputBeforeLaunch = 0;
     std::optional<Connection> m_console;
     std::optional<Connection> m_bench;
 };
