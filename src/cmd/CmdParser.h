@@ -65,6 +65,9 @@ public:
     /// byte begins a line again.
     void EndLateBinaryRest();
 
+    /// Whether binary data that DropBinaryRest() announced may still come and be dropped.
+    bool AwaitsBinaryRest() const { return static_cast<bool>(m_binaryReach); }
+
     /// Forgets the unfinished line and whatever else of its connection waits here, as when that is lost.
     void ClearBuffer();
 

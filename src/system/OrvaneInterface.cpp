@@ -259,8 +259,10 @@ OrvaneInterface::PassResult OrvaneInterface::ReadConnection(bool first)
         DeleteOrvaneConnection();
         return {.reconnect = true};
     }
+    // While a refused download's bytes may still come, an answer could not be told from them: the link is not checked
+    // before they have come, or the time for them is over.
     if (count == 0)
-        return ++m_idlePasses > kMostIdlePasses ? CheckIdleLink() : PassResult();
+        return ++m_idlePasses > kMostIdlePasses && !m_assembler.AwaitsBinaryRest() ? CheckIdleLink() : PassResult();
 
     m_idlePasses = 0;
     OMsgPrintf(kLogGeneral, "Received from Orvane: %s\r\n", m_receiveBuffer.data());

@@ -445,11 +445,6 @@ TEST_F(ControllerLink, TheRestOfAPacketThatStalledNeverRuns)
         EXPECT_EQ(AskOverLink(packet.substr(stall) + "UNITID -?\r"), unitId);
     }
 
-    SCOPED_TRACE("the rest in place of a check's answer");
-    refuseStalled([&] { m_link->Send(packet.substr(0, 60)); });
-    ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
-    EXPECT_EQ(AskOverLink(packet.substr(60) + "ACK\rUNITID -?\r"), unitId);
-
     SCOPED_TRACE("a byte at a time");
     refuseStalled([&] {
         for (const char byte : packet) {
@@ -459,16 +454,52 @@ TEST_F(ControllerLink, TheRestOfAPacketThatStalledNeverRuns)
     });
     EXPECT_EQ(AskOverLink("UNITID -?\r"), unitId);
 
-    // A controller that abandons a packet answers the checks until the unit has given up on the rest.
+    // A controller that abandons a packet waits until the unit has given up on the rest. No link check comes before.
     SCOPED_TRACE("the rest never comes");
     refuseStalled([&] { m_link->Send(packet.substr(0, 60)); });
-    const auto gaveUp = [&] { return Ok("LDMP -l 4").find("did not come") != std::string::npos; };
-    while (!gaveUp()) {
-        ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
-        m_link->Send("ACK\r");
-    }
+    ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
+    EXPECT_THAT(Ok("LDMP -l 4"), HasSubstr("did not come"));
+    m_link->Send("ACK\r");
     EXPECT_EQ(AskOverLink("UNITID -?\r"), unitId);
     EXPECT_THAT(Ok("ICLIST"), testing::Not(HasSubstr(" 20 ")));
+}
+
+// A controller answers every link check at once. While a refused download's bytes are owed, an answer would be taken
+// for them, and the packet's rest would then run as a line.
+TEST_F(ControllerLink, NoLinkCheckComesBetweenARefusedDownloadAndItsBytes)
+{
+    SwitchOn();
+    const std::string packet = ConfigPacket().Bytes();
+    const struct {
+        const char* line;
+        size_t sent; ///< of the packet, before the refusal
+        int status;
+    } refusals[] = {{"ICDL 9\r", 100, -9996}, {"ICDL 9\r", 0, -9996}, {"ICDL 0\r", 0, -9994}};
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.line + std::to_string(refusal.sent));
+        m_link->Send(refusal.line);
+        if (refusal.status != -9994) {
+            ASSERT_EQ(m_link->Read(2), kAcknowledge);
+            m_link->Send(packet.substr(0, refusal.sent));
+        }
+        EXPECT_THAT(NextReply(), testing::EndsWith(StringPrintf("ICDL -e %d\n", refusal.status)));
+
+        // An idle link is checked after 4 s of the unit's clock, well before these 3 s have passed.
+        int checks = 0;
+        for (const RealClock::time_point end = RealClock::now() + 3s; WaitReadable(m_link->Fd(), end - RealClock::now());) {
+            ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
+            m_link->Send(StringPrintf("ACK %d\r", ++checks));
+        }
+        EXPECT_EQ(checks, 0);
+        EXPECT_EQ(AskOverLink(packet.substr(refusal.sent) + "UNITID -?\r"), "UNITID -i 25 --min 1 --max 32 -e 0\n");
+        for (int check = 1; check <= checks; ++check)
+            EXPECT_THAT(Ok("LDMP -l 4"), HasSubstr(StringPrintf("Received ACK from Orvane in: ACK %d", check)));
+    }
+
+    // Once the bytes have come, an idle link is checked again.
+    ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
+    m_link->Send("ACK\r");
+    EXPECT_THAT(Ok("ICLIST"), testing::Not(HasSubstr(" 9 ")));
 }
 
 TEST_F(ControllerLink, AnAutoAcquireRequestAfterAPromisedRestartChangesNothing)
