@@ -120,7 +120,7 @@ CmdParser::AnswerRead CmdParser::SplitAnswer(std::string_view chunk)
         if (command)
             read.commands.push_back(m_line + *ending);
         else if (!m_skipToLineEnd)
-            read.answer += m_line.substr(earlier) + *ending;
+            read.AddAnswerLine(m_line.substr(earlier) + *ending);
         const bool binary = command && ReadsBinaryData(m_line);
         ResetLine();
         earlier = 0;
@@ -133,12 +133,18 @@ CmdParser::AnswerRead CmdParser::SplitAnswer(std::string_view chunk)
     }
 
     // Part of an answer may still be on its way, and the unit takes it as the controller sent it.
-    if (m_lineFromAnswer && !m_skipToLineEnd && !CommandNamed(m_line))
-        read.answer += m_line.substr(earlier);
+    if (m_lineFromAnswer && !m_skipToLineEnd && !CommandNamed(m_line) && m_line.size() > earlier)
+        read.AddAnswerLine(m_line.substr(earlier));
     return read;
 }
 
-int CmdParser::RunLines(UserInterfaceTx* link, const std::vector<std::string>& lines)
+void CmdParser::AnswerRead::AddAnswerLine(std::string line)
+{
+    answer += line;
+    answerLines.push_back({commands.size(), std::move(line)});
+}
+
+int CmdParser::RunLines(UserInterfaceTx* link, std::span<const std::string> lines)
 {
     int status = eSUCCESS;
     for (const std::string& line : lines) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,15 @@ public:
     struct AnswerRead {
         std::string answer; ///< its lines that name no command, and its unfinished end if that names none
         std::vector<std::string> commands; ///< whole lines, each with its line end, for RunLines()
+
+        /// The parts of `answer`, a line each, in the order in which they came among the commands.
+        struct Line {
+            size_t commandsBefore;
+            std::string text;
+        };
+        std::vector<Line> answerLines;
+
+        void AddAnswerLine(std::string line);
     };
 
     /// Feeds a chunk that came in place of an answer, and runs nothing. A line that was under way before it is a
@@ -43,7 +53,7 @@ public:
 
     /// Runs the commands that SplitAnswer() found, unless `link` has closed since. A command that reads binary data
     /// takes it from what the split left, and only then from the connection.
-    int RunLines(UserInterfaceTx* link, const std::vector<std::string>& lines);
+    int RunLines(UserInterfaceTx* link, std::span<const std::string> lines);
 
     /// Whether the last split left bytes that its commands have not taken. They are part of the same answer: hand
     /// them to SplitAnswer() with TakeAnswerLeft().

@@ -1,21 +1,23 @@
 #include "system/OrvaneInterface.h"
 
 #include "board/UnitIdentity.h"
-#include "cmd/AlphaToNumericLUT.h"
 #include "cmd/CmdMgr.h"
-#include "common/CommandIds.h"
 #include "common/SysErrors.h"
 #include "platform/VSocket.h"
 #include "settings/SystemSetting.h"
+#include "util/Options.h"
 #include "util/SysPrint.h"
 #include "util/Text.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
+#include <span>
 #include <system_error>
 #include <utility>
 
@@ -41,6 +43,7 @@ constexpr Duration kLinkCheckWait = 4500ms;
 constexpr Duration kClosingPause = 1s;
 
 constexpr std::string_view kAutoAcquireRequest = "AUTOACQ -m 1";
+constexpr std::array<std::string_view, 3> kAutoAcquireRequestWords = {"AUTOACQ", "-m", "1"};
 
 enum ModelCode { kModel301 = 30, kModel501 = 32, kModelWithPreview = 33 };
 
@@ -80,15 +83,45 @@ bool IsAccepted(std::string_view answer)
     return kind && kind->verdict == Verdict::Accepted;
 }
 
-bool IsAutoAcquireRequest(std::string_view line)
-{
-    const tag_sAlphaToNumeric* command = CmdParser::CommandNamed(line);
-    return command && command->id == eCMD_AUTOACQ && Contains(line, kAutoAcquireRequest);
-}
-
 bool EndsLine(std::string_view text)
 {
     return !text.empty() && (text.back() == '\r' || text.back() == '\n');
+}
+
+/// Whether a line of the controller's is the auto-acquire request: the word AUTOACQ with the option -m 1, and nothing
+/// else. A command line is that alone; in the text of an answer it ends a line, behind the answer's own words.
+bool IsAutoAcquireRequest(std::string_view line)
+{
+    while (EndsLine(line))
+        line.remove_suffix(1);
+    std::vector<std::string> words = SplitArguments(CmdParser::StripChars(line), std::numeric_limits<size_t>::max());
+    const size_t size = kAutoAcquireRequestWords.size();
+    if (CmdParser::CommandNamed(line)) {
+        if (words.size() != size)
+            return false;
+        for (char& c : words.front()) // as the command manager reads a name
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    } else if (words.size() < size) {
+        return false;
+    }
+    return std::ranges::equal(std::span(words).last(size), kAutoAcquireRequestWords);
+}
+
+/// Whether a line of the whole answer is the auto-acquire request.
+bool HoldsAutoAcquireRequest(std::string_view answer)
+{
+    for (size_t start = 0; start < answer.size();) {
+        const size_t end = std::min(answer.find_first_of("\r\n", start), answer.size());
+        if (IsAutoAcquireRequest(answer.substr(start, end - start)))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+void LogAutoAcquireRequest()
+{
+    OMsgPrintf(kLogGeneral, "Received AUTOACQ -m 1 cmd\r\n");
 }
 
 /// Gathers the reply to a line that the link runs of its own accord, on behalf of the connection that asked for it.
@@ -220,11 +253,20 @@ bool OrvaneInterface::MonitorOrvaneSocket(bool first)
 
 void OrvaneInterface::Serve(const PassResult& pass)
 {
-    if (pass.autoAcquireRequested)
+    if (pass.announcementRequest)
         ServeAutoAcquireRequest();
     if (!pass.received.empty())
         m_assembler.ProcessRxBytes(this, pass.received);
-    m_assembler.RunLines(this, pass.strayLines);
+
+    // What came in place of an answer takes effect in the order in which it came.
+    const std::span<const std::string> lines = pass.strayLines;
+    size_t ran = 0;
+    for (const size_t before : pass.autoAcquireRequests) {
+        m_assembler.RunLines(this, lines.subspan(ran, before - ran));
+        ran = before;
+        ServeAutoAcquireRequest();
+    }
+    m_assembler.RunLines(this, lines.subspan(ran));
 }
 
 OrvaneInterface::PassResult OrvaneInterface::Poll(bool first)
@@ -234,7 +276,7 @@ OrvaneInterface::PassResult OrvaneInterface::Poll(bool first)
     m_assembler.EndLateBinaryRest();
 
     PassResult pass = ReadConnection(first);
-    pass.autoAcquireRequested = std::exchange(m_autoAcquireRequested, false);
+    pass.announcementRequest = std::exchange(m_announcementRequest, false);
     return pass;
 }
 
@@ -275,7 +317,7 @@ OrvaneInterface::PassResult OrvaneInterface::CheckIdleLink()
 
     PassResult result;
     for (int i = 0; i < kLinkCheckTries; ++i) {
-        if (OrvaneSocketSendCheckLinkInternal(result.strayLines) == eSUCCESS)
+        if (OrvaneSocketSendCheckLinkInternal(result) == eSUCCESS)
             return result;
     }
     OMsgPrintf(kLogGeneral, "MonitorOrvaneSocket didn't get response back for CCHECK\r\n");
@@ -283,7 +325,7 @@ OrvaneInterface::PassResult OrvaneInterface::CheckIdleLink()
     return {.reconnect = true};
 }
 
-int OrvaneInterface::OrvaneSocketSendCheckLinkInternal(std::vector<std::string>& strayLines)
+int OrvaneInterface::OrvaneSocketSendCheckLinkInternal(PassResult& pass)
 {
     std::string received;
     if (const int status = OrvaneSocketSend("CCHECK\r", kLinkCheckWait, received); status != eSUCCESS)
@@ -291,7 +333,7 @@ int OrvaneInterface::OrvaneSocketSendCheckLinkInternal(std::vector<std::string>&
 
     // Whatever the controller said, it is alive.
     m_answer.clear();
-    JudgeAnswer(received, strayLines);
+    JudgeAnswer(received, pass);
     return eSUCCESS;
 }
 
@@ -300,36 +342,46 @@ OrvaneInterface::PassResult OrvaneInterface::JudgeAnswerLeft()
     const VLock lock(m_linkMutex);
     PassResult rest;
     if (IsOpen()) {
-        JudgeAnswer(m_assembler.TakeAnswerLeft(), rest.strayLines);
-        rest.autoAcquireRequested = std::exchange(m_autoAcquireRequested, false);
+        JudgeAnswer(m_assembler.TakeAnswerLeft(), rest);
     } else {
         m_assembler.ClearBuffer(); // a request of the new connection waits for the pass that attaches it
     }
     return rest;
 }
 
-void OrvaneInterface::JudgeAnswer(std::string_view received, std::vector<std::string>& strayLines)
+void OrvaneInterface::JudgeAnswer(std::string_view received, PassResult& pass)
 {
     // The controller may have been sending commands just then. The assembler keeps them whole, also where the read
     // cuts one, and tells them from the answer.
     CmdParser::AnswerRead read = m_assembler.SplitAnswer(received);
     m_answer += read.answer;
-    const bool accepted = IsAccepted(m_answer);
+    const bool accepted = IsAccepted(m_answer); // also when the acknowledgement came in an earlier part of the read
 
-    // Beside an acknowledgement, an auto-acquire request is part of the answer and gets a reply of its own.
-    std::string autoAcquireRequests;
-    for (std::string& line : read.commands) {
-        if (accepted && IsAutoAcquireRequest(line))
-            autoAcquireRequests += line;
-        else
-            strayLines.push_back(std::move(line));
+    // Beside an acknowledgement, an auto-acquire request is part of the answer and gets a reply of its own. It takes
+    // its turn among the commands, whether it came as a line of its own or in the answer's text.
+    std::string said = read.answer;
+    auto answerLine = read.answerLines.begin();
+    const auto noteRequest = [&] {
+        LogAutoAcquireRequest();
+        pass.autoAcquireRequests.push_back(pass.strayLines.size());
+    };
+    const auto judgeAnswerLinesBefore = [&](size_t command) {
+        for (; answerLine != read.answerLines.end() && answerLine->commandsBefore == command; ++answerLine) {
+            if (accepted && IsAutoAcquireRequest(answerLine->text))
+                noteRequest();
+        }
+    };
+    for (size_t i = 0; i < read.commands.size(); ++i) {
+        judgeAnswerLinesBefore(i);
+        if (accepted && IsAutoAcquireRequest(read.commands[i])) {
+            said += read.commands[i];
+            noteRequest();
+        } else {
+            pass.strayLines.push_back(std::move(read.commands[i]));
+        }
     }
-    const std::string said = read.answer + autoAcquireRequests;
+    judgeAnswerLinesBefore(read.commands.size());
     PreProcessOrvaneData(said);
-
-    // The acknowledgement came in an earlier part of the read.
-    if (!autoAcquireRequests.empty() && !IsAccepted(said))
-        NoteAutoAcquireRequest();
 }
 
 int OrvaneInterface::ConnectToOrvane(const std::string& host, int port)
@@ -358,7 +410,12 @@ int OrvaneInterface::OrvaneSocketSendUNITID()
 
     // The whole read is the answer, so a line that it cuts is dropped whole.
     m_announcementCut = !EndsLine(answer);
-    return PreProcessOrvaneData(answer);
+    const int accepted = PreProcessOrvaneData(answer);
+    if (accepted == eSUCCESS && HoldsAutoAcquireRequest(answer)) {
+        LogAutoAcquireRequest();
+        m_announcementRequest = true;
+    }
+    return accepted;
 }
 
 void OrvaneInterface::DeleteOrvaneConnection()
@@ -377,7 +434,7 @@ void OrvaneInterface::DeleteOrvaneConnection()
         m_socket.Set(nullptr);
         m_available = false;
     }
-    m_autoAcquireRequested = false;
+    m_announcementRequest = false;
     m_passesWithoutLink = 0;
     m_idlePasses = 0;
 }
@@ -427,16 +484,8 @@ int OrvaneInterface::PreProcessOrvaneData(const std::string& answer)
     } else if (kind->verdict == Verdict::Accepted) {
         DebugPrintf(kLogGeneral, "Orvane: See ACK. Orvane connection is working!\r\n");
         m_reconnectThreshold = kReconnectThreshold;
-        if (Contains(answer, kAutoAcquireRequest))
-            NoteAutoAcquireRequest();
     }
     return kind->status;
-}
-
-void OrvaneInterface::NoteAutoAcquireRequest()
-{
-    OMsgPrintf(kLogGeneral, "Received AUTOACQ -m 1 cmd\r\n");
-    m_autoAcquireRequested = true;
 }
 
 void OrvaneInterface::ServeAutoAcquireRequest()

@@ -75,9 +75,10 @@ public:
 private:
     /// What a pass leaves to be done once the link lock is released.
     struct PassResult {
-        std::string received = {};                ///< the next bytes of the controller's stream
-        std::vector<std::string> strayLines = {}; ///< whole commands that came in place of an answer
-        bool autoAcquireRequested = false;        ///< by an answer; served before those commands
+        std::string received = {};                    ///< the next bytes of the controller's stream
+        std::vector<std::string> strayLines = {};     ///< whole commands that came in place of an answer
+        std::vector<size_t> autoAcquireRequests = {}; ///< in that answer, each behind as many of those commands
+        bool announcementRequest = false; ///< the answer to the announcement asked for automatic acquisition
         bool reconnect = false;
     };
 
@@ -90,11 +91,12 @@ private:
     /// Runs what a pass brought, without the link lock.
     void Serve(const PassResult& pass);
     PassResult CheckIdleLink();
-    int OrvaneSocketSendCheckLinkInternal(std::vector<std::string>& strayLines);
+    int OrvaneSocketSendCheckLinkInternal(PassResult& pass);
 
     /// Tells the commands in an answer's read from the answer, and acts on the answer. The read may come in parts,
-    /// when a download takes its packet from between them.
-    void JudgeAnswer(std::string_view received, std::vector<std::string>& strayLines);
+    /// when a download takes its packet from between them. The commands, and the auto-acquire requests beside an
+    /// acknowledgement, go to `pass` in the order in which they came.
+    void JudgeAnswer(std::string_view received, PassResult& pass);
     PassResult JudgeAnswerLeft();
 
     /// Sends a message and returns the first bytes that arrive after it.
@@ -104,16 +106,15 @@ private:
     /// The status that an answer stands for.
     int PreProcessOrvaneData(const std::string& answer);
 
-    /// An answer asks for automatic acquisition. That changes a setting, so it waits until the link lock is released
-    /// and then passes the gates of every command line (ServeAutoAcquireRequest()).
-    void NoteAutoAcquireRequest();
+    /// An answer asked for automatic acquisition. That changes a setting, so it waits until the link lock is released
+    /// and then passes the gates of every command line, in its turn among the lines that came with it.
     void ServeAutoAcquireRequest();
 
     VMutex m_linkMutex;
     Guarded<std::shared_ptr<VSocket>> m_socket; ///< changes under the link lock, and can be read without it
     bool m_available = false;
-    bool m_announcementCut = false;      ///< the answer to the announcement ended inside a line
-    bool m_autoAcquireRequested = false; ///< by an answer of the current connection, not yet served
+    bool m_announcementCut = false;     ///< the answer to the announcement ended inside a line
+    bool m_announcementRequest = false; ///< by the answer to the announcement, not yet served
     int m_idlePasses = 0;
     int m_passesWithoutLink = 0;
     int m_reconnectThreshold;

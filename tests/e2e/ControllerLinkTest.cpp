@@ -486,7 +486,8 @@ TEST_F(ControllerLink, NoLinkCheckComesBetweenARefusedDownloadAndItsBytes)
 
         // An idle link is checked after 4 s of the unit's clock, well before these 3 s have passed.
         int checks = 0;
-        for (const RealClock::time_point end = RealClock::now() + 3s; WaitReadable(m_link->Fd(), end - RealClock::now());) {
+        for (const RealClock::time_point end = RealClock::now() + 3s;
+             WaitReadable(m_link->Fd(), end - RealClock::now());) {
             ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
             m_link->Send(StringPrintf("ACK %d\r", ++checks));
         }
@@ -500,6 +501,49 @@ TEST_F(ControllerLink, NoLinkCheckComesBetweenARefusedDownloadAndItsBytes)
     ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
     m_link->Send("ACK\r");
     EXPECT_THAT(Ok("ICLIST"), testing::Not(HasSubstr(" 9 ")));
+}
+
+// What the controller sends in place of an answer takes effect in the order in which it came, the request included.
+TEST_F(ControllerLink, AnAutoAcquireRequestTakesItsTurn)
+{
+    SwitchOn();
+    const std::pair<const char*, const char*> answers[] = {
+        {"AUTOACQ -m 2", "ACK\rAUTOACQ -m 0\rAUTOACQ -m 1\r"},
+        {"AUTOACQ -m 2", "AUTOACQ -m 0\rACK AUTOACQ -m 1\r"},
+        {"AUTOACQ -m 0", "ACK\rAUTOACQ -m 2\rAUTOACQ -m 1\r"},
+    };
+    for (const auto& [before, answer] : answers) {
+        SCOPED_TRACE(answer);
+        Ok(before);
+        ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
+        m_link->Send(answer + "AUTOACQ -?\r"s);
+        EXPECT_EQ(NextReply(), "AUTOACQ -e 0\n");
+        EXPECT_EQ(NextReply(), "AUTOACQ -e 0\rAUTOACQ -m 1 --min 0 --max 2 -e 0\n");
+    }
+}
+
+// A line that holds the request's words and more is no request. It gets a console's reply, and words of the answer
+// run nothing.
+TEST_F(ControllerLink, OnlyTheAutoAcquireRequestItselfIsOne)
+{
+    Ok("AUTOACQ -m 2");
+    SwitchOn("ACK\rAUTOACQ -m 10\r");
+    ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
+    m_link->Send("ACK AUTOACQ -m 10\rACK AUTOACQ -m 1 -?\rAUTOACQ -?\r");
+    EXPECT_EQ(NextReply(), "AUTOACQ -m 2 --min 0 --max 2 -e 0\n");
+
+    Connection console = Connect();
+    for (const std::string line : {"AUTOACQ -m 10", "AUTOACQ -m 1 -?", "AUTOACQ -m 1 -m 0"}) {
+        SCOPED_TRACE(line);
+        Ok("AUTOACQ -m 2");
+        const std::string reply = console.Ask(line);
+        const std::string setting = Ok("AUTOACQ -?");
+        Ok("AUTOACQ -m 2");
+        ASSERT_EQ(m_link->ReadUntil('\r'), "CCHECK");
+        m_link->Send("ACK\r" + line + '\r');
+        EXPECT_EQ(NextReply(), reply);
+        EXPECT_EQ(Ok("AUTOACQ -?"), setting);
+    }
 }
 
 TEST_F(ControllerLink, AnAutoAcquireRequestAfterAPromisedRestartChangesNothing)
