@@ -132,7 +132,8 @@ int PipManager::handleDimension(Command* cmd, const Dimension& dimension)
         return cmd->Reply(eERR_CMD_PARAM_ERROR);
 
     const auto set = [&](float PipGeometry::*field, float given, int total) {
-        pixels.*field = inPixels ? given : convertToPixels(given, total);
+        // A width that keeps the proportions is computed, and must become the same pixel that a restart makes of it.
+        pixels.*field = inPixels ? WholePixelIfClose(given) : convertToPixels(given, total);
         percent.*field = inPixels ? convertToPercent(given, total) : given;
     };
     if (dimension.value == &PipGeometry::vSize && cmd->OptionPresent('l')) {

@@ -78,7 +78,7 @@ float PipManager::convertToPercent(float pixels, int total)
 
 float PipManager::convertToPixels(float percent, int total)
 {
-    return static_cast<float>(percent / 100.0 * total);
+    return PercentToPixels(percent, total);
 }
 
 void PipManager::updatePipInPixels(int width, int height)

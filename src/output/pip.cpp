@@ -1,17 +1,33 @@
 #include "output/pip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
 
+/// Relative to the value: a percentage that a file keeps in six digits is off by less.
+constexpr double kRoundingNoise = 1e-5;
+
 float ToPixels(float percent, int total)
 {
     // An edited settings file can hold any finite percentage.
-    return std::clamp(static_cast<float>(total) * percent / 100.0f, -PIP::kMaxPixels, PIP::kMaxPixels);
+    return std::clamp(PercentToPixels(percent, total), -PIP::kMaxPixels, PIP::kMaxPixels);
 }
 
 } // namespace
+
+float WholePixelIfClose(double pixels)
+{
+    const double whole = std::round(pixels);
+    return static_cast<float>(std::abs(pixels - whole) <= kRoundingNoise * std::max(1.0, std::abs(whole)) ? whole
+                                                                                                          : pixels);
+}
+
+float PercentToPixels(float percent, int total)
+{
+    return WholePixelIfClose(static_cast<double>(percent) / 100.0 * total);
+}
 
 PIP::PIP(ePipSelect number)
     : m_number(number), m_scalerPath(number == ePipSelect::Pip1 ? ePath_tag::A : ePath_tag::B),

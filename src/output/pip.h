@@ -18,6 +18,15 @@ struct PipGeometry {
     bool operator==(const PipGeometry&) const = default;
 };
 
+/// The pixels that `percent` of a picture `total` pixels across comes to. A percentage that was made from whole pixels
+/// has been rounded, in float arithmetic and perhaps in a file's digits, so a result within that rounding of a whole
+/// pixel is that pixel: a window set in pixels keeps them through every conversion, and the hardware, which takes whole
+/// pixels, is not one off.
+float PercentToPixels(float percent, int total);
+
+/// `pixels`, or the whole pixel that it lies within rounding of.
+float WholePixelIfClose(double pixels);
+
 /// One picture-in-picture window: what it shows, where, and what waits for the next take. Whether it is switched on is
 /// a system setting. A percent setter leaves the pixel value alone and the other way round: callers keep them in step.
 class PIP {

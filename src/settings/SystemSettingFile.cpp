@@ -109,7 +109,7 @@ Field Real(const Names& names, std::atomic<float>& value, float initial, float m
             names.label,
             [&value, initial] { value = initial; },
             parse,
-            [&value] { return to_string(value.load()); },
+            [&value] { return FloatText(value.load()); },
             [&value, dumpFormat] { return StringPrintf(dumpFormat, value.load()); }};
 }
 

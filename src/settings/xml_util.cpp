@@ -2,6 +2,8 @@
 
 #include "util/Text.h"
 
+#include <array>
+#include <charconv>
 #include <cstdio>
 
 namespace {
@@ -62,7 +64,14 @@ ticpp::Element AddUnsignedElement(const ticpp::Node& parent, const std::string& 
 
 ticpp::Element AddFloatElement(const ticpp::Node& parent, const std::string& name, float value)
 {
-    return AddElement(parent, name, to_string(value));
+    return AddElement(parent, name, FloatText(value));
+}
+
+std::string FloatText(float value)
+{
+    std::array<char, 32> text{};
+    const std::to_chars_result end = std::to_chars(text.data(), text.data() + text.size(), value);
+    return {text.data(), end.ptr};
 }
 
 ticpp::Element GetElement(const ticpp::Node& parent, const std::string& name)

@@ -15,6 +15,10 @@ ticpp::Element AddIntElement(const ticpp::Node& parent, const std::string& name,
 ticpp::Element AddUnsignedElement(const ticpp::Node& parent, const std::string& name, unsigned value);
 ticpp::Element AddFloatElement(const ticpp::Node& parent, const std::string& name, float value);
 
+/// The shortest decimal text that reads back as the same float: a value that was computed, such as a percentage of
+/// whole pixels, comes back from the file exactly. Values of a few digits keep the text that they always had.
+std::string FloatText(float value);
+
 /// The first child of that name. Throws ticpp::Exception when there is none.
 ticpp::Element GetElement(const ticpp::Node& parent, const std::string& name);
 

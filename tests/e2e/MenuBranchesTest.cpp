@@ -142,7 +142,8 @@ TEST_F(MenuBranch, TheRowsWithoutANumberSizeBothDirections)
     panel.Open({"PIP Adjustment", "Size H/V"});
     panel.Down(26);
     panel.Press("SEL");
-    EXPECT_EQ(panel.Down(), "Size H~399");
+    // The width keeps the 4:3 of the window, to the pixel.
+    EXPECT_EQ(panel.Down(), "Size H~400");
     EXPECT_EQ(panel.Down(), "Size V~300");
 }
 

@@ -82,6 +82,58 @@ protected:
         EXPECT_EQ(Picture(*this), "windows");
         EXPECT_EQ(WindowsOn(), "PIPSTAT -p1 -m1 -e 0\nPIPSTAT -p2 -m1 -e 0\n");
     }
+
+    /// Each window's four values as the queries answer them, and the windows on the program output.
+    std::string Layout()
+    {
+        std::string layout;
+        for (const char* pip : {"1", "2"}) {
+            for (const char* command : {"PIPHSIZE", "PIPVSIZE", "PIPHPOS", "PIPVPOS"})
+                layout += this->Ok(std::string(command) + " -p " + pip + " -?");
+        }
+        for (const std::string& line : Windows())
+            layout += line + "\n";
+        return layout;
+    }
+
+    /// The file keeps percentages. Set in pixels, at the ends of their ranges and at odd values, the windows come back
+    /// from the file, and from a saved layout, to the pixel.
+    void ExpectPixelValuesToComeBackAsSet()
+    {
+        struct Round {
+            const char* format;
+            std::vector<std::string> lines;
+        };
+        const Round rounds[] = {
+            {"1024x768 @60",
+             {"PIPHPOS -p 1 -o -50", "PIPHSIZE -p 1 -w 301", "PIPVSIZE -p 1 -h 767", "PIPVPOS -p 1 -o 383",
+              "PIPHSIZE -p 2 -w 256", "PIPVSIZE -p 2 -h 193", "PIPHPOS -p 2 -o 511", "PIPVPOS -p 2 -o -384"}},
+            {"1920x1080p @60",
+             {"PIPHSIZE -p 1 -w 1001", "PIPVSIZE -p 1 -h 271", "PIPHPOS -p 1 -o -50", "PIPVPOS -p 1 -o 539",
+              "PIPHSIZE -p 2 -w 1919", "PIPVSIZE -p 2 -h 1079", "PIPHPOS -p 2 -o -960", "PIPVPOS -p 2 -o -3"}},
+        };
+        this->Ok("PIPUNIT -m 1");
+        this->Ok("OUTMODE -m 2");
+        for (const Round& round : rounds) {
+            SCOPED_TRACE(round.format);
+            this->Ok(std::string("ORES -o 1 -f \"") + round.format + '"');
+            for (const std::string& line : round.lines)
+                this->Ok(line);
+            const std::string layout = Layout();
+            for (const std::string& line : round.lines) {
+                const std::string value = line.substr(line.rfind(' ') + 1);
+                EXPECT_THAT(layout, HasSubstr(line.substr(0, line.rfind(' ')) + ' ' + value + " --min")) << line;
+            }
+            for (const char* line : {"PIPSAV -p 1 -f 4", "PIPSAV -p 2 -f 5", "OCSAV -o 1", "SAVE"})
+                this->Ok(line);
+
+            this->PowerCycle();
+            EXPECT_EQ(Layout(), layout);
+            for (const char* line : {"PIPRST -p 1", "PIPRST -p 2", "PIPREC -p 1 -f 4", "PIPREC -p 2 -f 5", "TAKE"})
+                this->Ok(line);
+            EXPECT_EQ(Layout(), layout);
+        }
+    }
 };
 
 using Pip = Switcher<502>;
@@ -199,6 +251,16 @@ TEST_F(Pip, ASavedLayoutIsRecalledAfterARestart)
     EXPECT_EQ(ReadRegister(*this, kOutlineLeft[1]), 512);
     Ok("TAKE");
     EXPECT_THAT(Windows(), ElementsAre(Shows(6), AllOf(Shows(6), HasSubstr("960x540 at 960,270"))));
+}
+
+TEST_F(Pip, PixelValuesComeBackAsTheyWereSet)
+{
+    ExpectPixelValuesToComeBackAsSet();
+}
+
+TEST_F(SmallPip, PixelValuesComeBackAsTheyWereSet)
+{
+    ExpectPixelValuesToComeBackAsSet();
 }
 
 // A layout file may hold a size that no command gives. However small, the window keeps a pixel and a line.

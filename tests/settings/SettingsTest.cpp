@@ -78,6 +78,33 @@ TEST_F(Xml, TextsComeBackAsTheyWere)
     EXPECT_EQ(GetElement(edited, "Name").GetText(), "1366x768  @50");
 }
 
+TEST_F(Xml, NumbersComeBackAsTheyWere)
+{
+    // Percentages of whole pixels, ratios, and values that a person types, which keep their short text.
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {{-50.0f / 1024 * 100, "-4.8828125"},
+                 {301.0f / 1920 * 100, nullptr},
+                 {16.0f / 9, "1.7777778"},
+                 {1.0f / 3, nullptr},
+                 {42.5f, "42.5"},
+                 {100, "100"},
+                 {-23.75f, "-23.75"},
+                 {1.33f, "1.33"},
+                 {1e-30f, nullptr}};
+    for (const auto& c : cases) {
+        const Document written;
+        AddFloatElement(written, "Value", c.value);
+        if (c.text != nullptr) {
+            EXPECT_EQ(GetElement(written, "Value").GetText(), c.text);
+        }
+        float read = 0;
+        GetFloatElement(Document::Parse(written.Print()), "Value", read);
+        EXPECT_EQ(read, c.value) << GetElement(written, "Value").GetText();
+    }
+}
+
 TEST_F(Files, AMissingFileIsCopiedFromTheFactoryOne)
 {
     const std::string copied = kOutputFile + " didn't exist. Copied " + kOutputDefault + ".\n";

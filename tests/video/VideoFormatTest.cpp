@@ -204,10 +204,10 @@ TEST_F(FormatXml, HasItsStoredLayout)
     for (size_t indent; (indent = xml.find("    ")) != std::string::npos;)
         xml.erase(indent, 4);
     EXPECT_EQ(xml, "<VideoFormat><Name>1920x1080i @59.94</Name><HFreq>33716</HFreq><HSync>88</HSync>"
-                   "<HActive>1920</HActive><HFP>88</HFP><HTotal>2200</HTotal><VFreq>59.9401</VFreq><VSync>5</VSync>"
+                   "<HActive>1920</HActive><HFP>88</HFP><HTotal>2200</HTotal><VFreq>59.94006</VFreq><VSync>5</VSync>"
                    "<VActive>1080</VActive><VFP>2</VFP><VTotal>1125</VTotal><PixelClk>74.176</PixelClk>"
                    "<HSyncPolarity>80</HSyncPolarity><VSyncPolarity>80</VSyncPolarity>"
-                   "<AspectRatio>1.77778</AspectRatio><InterlacedFlag>73</InterlacedFlag><FormatType>4</FormatType>"
+                   "<AspectRatio>1.777778</AspectRatio><InterlacedFlag>73</InterlacedFlag><FormatType>4</FormatType>"
                    "<VideoFormatEnum>2901</VideoFormatEnum><StandardFrom>4</StandardFrom>"
                    "<StandardNum>5</StandardNum></VideoFormat>");
 }
