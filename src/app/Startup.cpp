@@ -212,8 +212,13 @@ void MarkInitializationComplete()
     GetCmdMgr()->SetInitializationComplete(true);
     GetInputManager()->SetInitializationComplete(true);
     GetRemoteControl()->SetInitializationComplete(true);
-    for (int channel = 1; channel <= kEdidChannelCount; ++channel)
-        GetEDIDPtr(channel)->SetInitializationComplete(true);
+    for (int channel = 1; channel <= kEdidChannelCount; ++channel) {
+        EDID* edid = GetEDIDPtr(channel);
+        edid->SetInitializationComplete(true);
+        // A source may read the memory from now on: a factory reset that it refused comes first.
+        if (edid->OwesFactoryImage())
+            GetEDIDPtr(channel);
+    }
 }
 
 /// Whatever lockout was saved: a power cycle is the way out of one.

@@ -2,7 +2,10 @@
 
 #include "board/EDIDTiming.h"
 #include "board/FPGA.h"
+#include "platform/File.h"
 #include "settings/ProductSettings.h"
+#include "util/Files.h"
+#include "util/Paths.h"
 #include "util/SysPrint.h"
 #include "util/Text.h"
 #include "util/psp_util.h"
@@ -11,6 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <set>
+#include <sstream>
 #include <utility>
 
 namespace {
@@ -159,6 +164,34 @@ tag_eEdidInputType TypeOf(const EdidBlock& memory)
     return (memory[kInputDefinition] & kDigitalInput) != 0 ? tag_eEdidInputType::Digital : tag_eEdidInputType::Analog;
 }
 
+/// The channels whose memories refused a factory reset, one number a line. A restart must not forget them, and only
+/// a whole write of the file may change it, so that a power cut leaves the old list or the new one.
+std::string OwedFactoryImagesPath()
+{
+    return GetXMLPath() + "OwedEdidResets";
+}
+
+std::set<int> ReadOwedFactoryImages()
+{
+    std::set<int> channels;
+    std::istringstream text(ReadFile(OwedFactoryImagesPath()).value_or(""));
+    for (int channel = 0; text >> channel;)
+        channels.insert(channel);
+    return channels;
+}
+
+int WriteOwedFactoryImages(const std::set<int>& channels)
+{
+    std::string text;
+    for (const int channel : channels)
+        text += std::to_string(channel) + '\n';
+    const int status = WriteFileAtomically(OwedFactoryImagesPath(), text);
+    // An empty list is as good as none: the removal need not last.
+    if (status == eSUCCESS && channels.empty())
+        RemoveFile(OwedFactoryImagesPath());
+    return status;
+}
+
 using Channels = std::array<std::unique_ptr<EDID>, kEdidChannelCount>;
 
 Channels MakeChannels()
@@ -188,7 +221,8 @@ EDID* GetEDIDPtr(int channel)
 }
 
 EDID::EDID(int channel, tag_eEdidInputType type)
-    : m_channel(channel), m_type(type), m_format(std::make_unique<VideoFormat>(kFactoryFormat))
+    : m_channel(channel), m_type(type), m_format(std::make_unique<VideoFormat>(kFactoryFormat)),
+      m_factoryImageOwed(ReadOwedFactoryImages().contains(channel))
 {
 }
 
@@ -212,7 +246,39 @@ int EDID::SetEDIDType(tag_eEdidInputType type)
 
 int EDID::HandleReset(bool reset)
 {
-    return reset ? Change(kFactoryFormat, FactoryType(m_channel)) : eSUCCESS;
+    if (!reset)
+        return eSUCCESS;
+    const bool written = Change(kFactoryFormat, FactoryType(m_channel)) == eSUCCESS;
+    return NoteFactoryImageOwed(!written);
+}
+
+int EDID::NoteFactoryImageOwed(bool owed)
+{
+    std::set<int> channels = ReadOwedFactoryImages();
+    if (channels.contains(m_channel) != owed) {
+        if (owed)
+            channels.insert(m_channel);
+        else
+            channels.erase(m_channel);
+        if (const int status = WriteOwedFactoryImages(channels); status != eSUCCESS) {
+            ErrorPrintf("EDID%d: Unable to record whether a factory reset is owed\r\n", m_channel);
+            return status;
+        }
+    }
+    m_factoryImageOwed = owed;
+    return eSUCCESS;
+}
+
+int EDID::WriteOwedFactoryImage()
+{
+    int status = Change(kFactoryFormat, FactoryType(m_channel));
+    if (status == eSUCCESS)
+        status = NoteFactoryImageOwed(false);
+    // Until the list is right, another image would be overwritten by the next start.
+    m_readBackFailed = status != eSUCCESS;
+    m_memoryKnown = !m_readBackFailed;
+    m_hardwareInitialized = !m_readBackFailed;
+    return status;
 }
 
 int EDID::Change(const std::string& formatName, tag_eEdidInputType type)
@@ -324,6 +390,9 @@ int EDID::InitEDIDHardware()
             break;
         TimeDelay_ms(1);
     }
+
+    if (m_factoryImageOwed)
+        return WriteOwedFactoryImage();
 
     // A memory that cannot be read is not one without a format: the defaults would then stand for the user's choice.
     EdidBlock memory{};

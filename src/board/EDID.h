@@ -47,7 +47,14 @@ public:
     // first two keep the other value as the memory has it, so they fail after a read-back that failed.
     int SetVideoFormat(const std::string& name); ///< a name of the format table
     int SetEDIDType(tag_eEdidInputType type);
-    int HandleReset(bool reset); ///< to the factory's format and type; false does nothing
+    /// To the factory's format and type; false does nothing. A memory that refuses them is owed them: the owing
+    /// outlasts the restart that follows a factory reset, and the first use of the channel after a start writes them
+    /// (start-up makes one at once). 0 when they are written, or owed in that way.
+    int HandleReset(bool reset);
+
+    /// Since a factory reset that the memory refused, and until a start or a use has written the factory's image.
+    /// Format and type changes are refused meanwhile, as after a read-back that failed.
+    bool OwesFactoryImage() const { return m_factoryImageOwed; }
 
     /// Compares the memory with what it should hold.
     int VerifyEDID();
@@ -73,6 +80,11 @@ private:
     int TakeFromMemory(const EdidBlock& memory);
     int ReadFormatFromEDID(const EdidBlock& memory);
 
+    /// Records in the file of owed factory images whether this channel is one. 0, or the failure of the write.
+    int NoteFactoryImageOwed(bool owed);
+    /// Instead of the read-back while a factory image is owed.
+    int WriteOwedFactoryImage();
+
     const int m_channel;
     tag_eEdidInputType m_type;
     std::unique_ptr<VideoFormat> m_format;
@@ -80,6 +92,7 @@ private:
     bool m_writeFailed = false;    ///< since a write failed: the next use or change writes the whole image
     bool m_readBackFailed = false; ///< since the last read-back failed, and until one succeeds or an image is written
     bool m_memoryKnown = false;    ///< see IsMemoryKnown()
+    bool m_factoryImageOwed;       ///< see OwesFactoryImage(); as the file has it at construction
     std::atomic<bool> m_initializationComplete = false;
     std::atomic<bool> m_hardwareInitialized = false;
 };

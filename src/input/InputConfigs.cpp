@@ -230,19 +230,23 @@ int Input::ResetSettings(eDest_tag dest)
 
 int Input::FactoryReset(bool withEDID)
 {
+    FirstFailure result;
+    // A memory that refuses is written at the next start, which HandleReset() arranges; only what that cannot
+    // arrange counts here.
     if (EDID* edid = withEDID ? GetEDIDPtr(m_InputNum) : nullptr)
-        edid->HandleReset(true);
+        result.Note(edid->HandleReset(true));
 
     // The input's own configuration, not the one that it is mapped to.
-    InputConfigFile(m_InputNum, m_InputNum).FactoryReset();
-    return eSUCCESS;
+    result.Note(InputConfigFile(m_InputNum, m_InputNum).FactoryReset());
+    return result.Status();
 }
 
 int Input::FactoryResetInputConfigs()
 {
+    FirstFailure result;
     for (int config = kFirstSharedConfig; config <= kInputConfigCount; ++config)
-        SharedInputConfigFile(config).FactoryReset();
-    return eSUCCESS;
+        result.Note(SharedInputConfigFile(config).FactoryReset());
+    return result.Status();
 }
 
 int Input::CheckForICSAVUpdate()

@@ -77,13 +77,15 @@ eAdjustSelect InputManager::GetAdjustedSide()
     return previewIsVisible ? settings->GetAdjustSelect() : eAdjustSelect::Program;
 }
 
-void InputManager::FactoryReset(bool resetEdid)
+int InputManager::FactoryReset(bool resetEdid)
 {
     // From here on an acquisition would save its result over the defaults.
     m_factoryReset = true;
+    FirstFailure result;
     for (const auto& input : m_inputs)
-        input->FactoryReset(resetEdid);
-    Input::FactoryResetInputConfigs();
+        result.Note(input->FactoryReset(resetEdid));
+    result.Note(Input::FactoryResetInputConfigs());
+    return result.Status();
 }
 
 void InputManager::UpdateHDCP(bool take)

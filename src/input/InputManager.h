@@ -59,7 +59,7 @@ public:
     static int RefreshMenu();
 
     /// Resets every input and the saved configurations, and stops the monitor acting: the caller reboots.
-    void FactoryReset(bool resetEdid);
+    int FactoryReset(bool resetEdid); ///< 0, or the first part that failed
 
     /// The monitor waits for this.
     void SetInitializationComplete(bool complete) { m_initializationComplete = complete; }

@@ -243,7 +243,7 @@ int Output::WriteSettings(bool saved) const
     return m_SettingsFile.Save(document);
 }
 
-void Output::FactoryReset() const
+int Output::FactoryReset() const
 {
-    m_SettingsFile.FactoryReset();
+    return m_SettingsFile.FactoryReset();
 }

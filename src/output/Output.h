@@ -120,7 +120,7 @@ public:
     void LoadSettings();
 
     /// Puts the factory file back. Its values take effect at the next start.
-    void FactoryReset() const;
+    int FactoryReset() const; ///< the settings file; 0 or eERR_FAILED
 
 private:
     void VerifyOutputSettingsFileExists() const { m_SettingsFile.VerifyExists(); }

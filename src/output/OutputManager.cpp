@@ -65,11 +65,13 @@ Output* OutputManager::Find(eOutputKey key) const
     return key == eOutputKey::Program ? m_program.get() : m_preview.get();
 }
 
-void OutputManager::FactoryReset()
+int OutputManager::FactoryReset()
 {
-    m_program->FactoryReset();
+    FirstFailure result;
+    result.Note(m_program->FactoryReset());
     if (m_preview)
-        m_preview->FactoryReset();
+        result.Note(m_preview->FactoryReset());
+    return result.Status();
 }
 
 int OutputManager::GetOutputActives(eOutputKey key, uint16_t* width, uint16_t* height) const

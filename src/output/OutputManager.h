@@ -22,7 +22,7 @@ public:
     /// kProgramOutput, or kPreviewOutput with the preview mezzanine; null otherwise.
     Output* GetOutput(int number) const;
 
-    void FactoryReset();
+    int FactoryReset(); ///< 0, or the first file that could not be restored
 
     // For an output that is not fitted or has no format yet these answer eERR_FAILED and store nothing.
     int GetOutputActives(eOutputKey key, uint16_t* width, uint16_t* height) const;

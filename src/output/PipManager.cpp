@@ -87,9 +87,9 @@ const PIP& PipManager::window(ePipSelect pip) const
     return pip == ePipSelect::Pip1 ? m_windows.front() : m_windows.back();
 }
 
-void PipManager::factoryReset()
+int PipManager::factoryReset()
 {
-    m_configs->factoryReset();
+    return m_configs->factoryReset();
 }
 
 int PipManager::ownInput(ePipSelect pip)

@@ -32,7 +32,7 @@ public:
     PIP* getPip(ePipSelect pip) { return getPip(ToInt(pip)); }
 
     /// Puts the factory file back for every saved configuration.
-    void factoryReset();
+    int factoryReset(); ///< 0, or the first file that could not be restored
 
     // Geometry (PipGeometry.cpp)
 

@@ -75,7 +75,7 @@ private:
     int HandleFWCHECK(Command* cmd);
     int HandleFWUPDATE(Command* cmd);
     int HandleUSBUtil(Command* cmd);
-    void FactoryReset(bool resetEdids);
+    int FactoryReset(bool resetEdids); ///< every part, whatever fails; 0 or the first failure
 
     GenericMUTEX m_mutex{"CmdsSystem"};
     InputManager* m_inputs;

@@ -7,6 +7,7 @@
 #include "input/InputManager.h"
 #include "output/OutputManager.h"
 #include "output/PipManager.h"
+#include "platform/File.h"
 #include "platform/Process.h"
 #include "settings/LogoSetting.h"
 #include "settings/SystemSetting.h"
@@ -16,6 +17,22 @@
 #include "util/Text.h"
 
 #include <cstdio>
+
+namespace {
+
+/// The stored logo frames; other files of the folder stay. 0 when none is left.
+int DeleteLogos()
+{
+    // rm also fails when there is nothing to delete, so what counts is what is left.
+    RunProgram({.arguments = {"rm", GetLogoPath() + "Logo*.bin"}, .expandWildcards = true});
+    for (const std::string& name : ListFolder(GetLogoPath()).value_or(std::vector<std::string>{})) {
+        if (name.starts_with("Logo") && name.ends_with(".bin"))
+            return eERR_FAILED;
+    }
+    return eSUCCESS;
+}
+
+} // namespace
 
 int CmdsSystem::HandleSAVE(Command* cmd)
 {
@@ -42,31 +59,33 @@ int CmdsSystem::HandleRESET(Command* cmd)
     // From here on the files are the next start's; the lines that wait for the lock meanwhile are refused.
     PromiseRestart();
     ShowResettingMessage();
-    if (toFactory)
-        FactoryReset(everything);
+    // A part that failed is reported, but the restart is made: the unit is no longer what it was either.
+    const int status = toFactory ? FactoryReset(everything) : eSUCCESS;
     SystemReset();
-    return cmd->Reply(eSUCCESS);
+    return cmd->Reply(status);
 }
 
-void CmdsSystem::FactoryReset(bool resetEdids)
+int CmdsSystem::FactoryReset(bool resetEdids)
 {
     printf("Factory reset\n");
+    FirstFailure result;
 
-    m_outputs->FactoryReset();
+    result.Note(m_outputs->FactoryReset());
     printf("Output manager reset...\n");
 
-    m_inputs->FactoryReset(resetEdids);
+    result.Note(m_inputs->FactoryReset(resetEdids));
     printf("Input manager reset...\n");
 
-    GetSystemSettings()->FactoryReset();
+    result.Note(GetSystemSettings()->FactoryReset());
     printf("System manager reset...\n");
 
-    getPipManager()->factoryReset();
+    result.Note(getPipManager()->factoryReset());
     printf("Pip Settings reset...\n");
 
-    GetLogoSettings()->FactoryReset();
-    RunProgram({.arguments = {"rm", GetLogoPath() + "Logo*.bin"}, .expandWildcards = true});
+    result.Note(GetLogoSettings()->FactoryReset());
+    result.Note(DeleteLogos());
     printf("Deleting logos...\n");
+    return result.Status();
 }
 
 int CmdsSystem::HandleFWCHECK(Command* cmd)

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <arpa/inet.h>
+#include <filesystem>
 #include <sys/socket.h>
 
 using testing::Contains;
@@ -327,6 +328,69 @@ TEST_F(Unit502, AFactoryResetRestoresTheSettingsAndTheEdidsOnlyOnRequest)
     Ok("RESET -s -f");
     WaitForReboot();
     EXPECT_EQ(Bench("edid 5"), factoryEdid);
+}
+
+namespace {
+
+std::vector<std::vector<std::string>> Edids(Unit& unit, int channels)
+{
+    std::vector<std::vector<std::string>> edids;
+    for (int channel = 1; channel <= channels; ++channel)
+        edids.push_back(unit.Bench("edid " + std::to_string(channel)));
+    return edids;
+}
+
+/// A factory reset under a fault that keeps every EDID memory from being written answers 0 only because the restart
+/// does not forget them: the start that follows writes the factory's EDIDs, and later starts keep them.
+void ExpectAFactoryResetToReachMemoriesThatRefusedIt(Unit& unit, int channels)
+{
+    unit.Ok("EDID -i 1 -?"); // the first access fills a blank memory
+    for (int channel = 2; channel <= channels; ++channel)
+        unit.Ok("EDID -i " + std::to_string(channel) + " -?");
+    const std::vector<std::vector<std::string>> factory = Edids(unit, channels);
+
+    for (const char* fault : {"edid", "spi"}) {
+        SCOPED_TRACE(fault);
+        unit.Ok("EDID -i 0 -f \"1280x1024 @60\"");
+        unit.Ok("EDIDTYPE -i 0 -t 0");
+        const std::vector<std::vector<std::string>> own = Edids(unit, channels);
+        for (int channel = 1; channel <= channels; ++channel)
+            ASSERT_NE(own[channel - 1], factory[channel - 1]) << channel;
+
+        unit.Bench("fault "s + fault + " on");
+        EXPECT_EQ(unit.Ask("RESET -f"), "RESET -e 0\n");
+        unit.WaitForReboot();
+        EXPECT_EQ(Edids(unit, channels), factory);
+        EXPECT_EQ(unit.Ok("EDID -i 1 -?"), "EDID -i 1 -f \"1024x768 @59.94\" -e 0\n");
+        EXPECT_EQ(unit.Ok("EDIDTYPE -i 5 -?"), "EDIDTYPE -i 5 -t 1 --min 0 --max 1 -e 0\n");
+
+        unit.PowerCycle();
+        EXPECT_EQ(Edids(unit, channels), factory);
+    }
+}
+
+} // namespace
+
+TEST_F(Unit502, AFactoryResetReachesTheEdidsThatAFaultKeptFromIt)
+{
+    ExpectAFactoryResetToReachMemoriesThatRefusedIt(*this, 8);
+}
+
+TEST_F(Unit301, AFactoryResetReachesTheEdidsThatAFaultKeptFromIt)
+{
+    ExpectAFactoryResetToReachMemoriesThatRefusedIt(*this, 6);
+}
+
+// What no later start can put right is reported, and the unit restarts all the same.
+TEST_F(Unit502, AFactoryResetThatCannotRestoreAFileReportsItAndRestarts)
+{
+    ExpectStatus(*this, 0, {"UNITID -i 3", "SAVE", "OTPM -o 1 -m 1", "OCSAV -o 1"});
+    std::filesystem::remove(HostPath("/var/mxr/xml/system/default/SystemSettings.xml"));
+    EXPECT_EQ(Ask("RESET -q"), "RESET -e -9999\n");
+    WaitForReboot();
+    EXPECT_EQ(Field(Ok("UNITID -?"), "-i"), "3");
+    EXPECT_EQ(FileText("/var/mxr/xml/output/OutputSettings1.xml"),
+              FileText("/var/mxr/xml/output/default/OutputSettings1.xml"));
 }
 
 TEST_F(Unit502, DiagnosticsKeepAReportAndBringThePicturesBack)
