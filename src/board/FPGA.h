@@ -54,6 +54,10 @@ public:
     // ---- Identity (FPGAIdentity.cpp). The getters are usable from any thread.
 
     /// Until start-up has called these two, the unit counts as a large one and has a provisional name.
+    ///
+    /// The straps that tell the model and its boards are read again while the bus fails, for at most kStrapWait of
+    /// the unit's clock: a fault in the first moments of a power-up must not make the unit another model for the
+    /// whole run. A strap that stays unreadable leaves the value that the unit had assumed.
     int SetMXRUnitType();
     void SetSystemName();
 
@@ -376,6 +380,8 @@ private:
     int SetBits(int address, int bits, bool on) { return Modify(address, bits, on ? bits : 0); }
 
     int ReadFlag(int address, int bit, bool* flag);
+    /// ReadFlag() for a strap, repeated while the bus fails (see SetMXRUnitType()).
+    int ReadStrap(int address, int bit, bool* flag);
     bool IsBitSet(int address, int bit); ///< false when the read fails
 
     void CheckScratchRegisters();

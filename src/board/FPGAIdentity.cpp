@@ -5,7 +5,10 @@
 #include "board/FPGAMap.h"
 #include "board/Gpio.h"
 #include "util/Paths.h"
+#include "platform/Clock.h"
 #include "util/SysPrint.h"
+
+#include <functional>
 
 using namespace fpga;
 
@@ -24,12 +27,35 @@ constexpr int kMezzanineAssyMask = 0x3;
 
 constexpr int kBoardType3G = 2;
 
+// How long a strap is read again while the bus fails, and how often.
+constexpr Duration kStrapWait = 20s;
+constexpr Duration kStrapRetryInterval = 100ms;
+
+/// Calls `read` until it returns `eSUCCESS` or the time is up, and returns its last status.
+int RepeatWhileFailing(const char* strap, const std::function<int()>& read)
+{
+    int status = read();
+    for (Duration waited{}; status != eSUCCESS && waited < kStrapWait; waited += kStrapRetryInterval) {
+        Sleep(kStrapRetryInterval);
+        status = read();
+    }
+    if (status != eSUCCESS)
+        ErrorPrintf("%s strap unreadable (%d)\n", strap, status);
+    return status;
+}
+
 } // namespace
+
+int FPGA::ReadStrap(int address, int bit, bool* flag)
+{
+    return RepeatWhileFailing(address == kUnitType ? "Unit type" : "Mezzanine",
+                              [&] { return ReadFlag(address, bit, flag); });
+}
 
 int FPGA::SetMXRUnitType()
 {
     bool large = m_largeUnit;
-    const int status = ReadFlag(kUnitType, kLargeUnit, &large);
+    const int status = ReadStrap(kUnitType, kLargeUnit, &large);
     m_largeUnit = large;
     DebugPrintf("MXR50X_Unit %d\n", large);
     return status;
@@ -38,21 +64,25 @@ int FPGA::SetMXRUnitType()
 bool FPGA::ReadsAsLargeUnit()
 {
     bool large = m_largeUnit;
-    ReadFlag(kUnitType, kLargeUnit, &large);
+    ReadStrap(kUnitType, kLargeUnit, &large);
     return large;
 }
 
 int FPGA::SetPreviewMezzInstalled()
 {
     bool present = false;
-    const int status = ReadFlag(kMezzanineStatus, kMezzaninePresent, &present);
+    const int status = ReadStrap(kMezzanineStatus, kMezzaninePresent, &present);
     m_mezzanine = present;
     return status;
 }
 
 int FPGA::SetBoardType()
 {
-    const int type = GetBoardType();
+    int type = kUnreadableStraps;
+    RepeatWhileFailing("Board type", [&type] {
+        type = GetBoardType();
+        return type == kUnreadableStraps ? eERR_FAILED : eSUCCESS;
+    });
     m_board3G = type == kBoardType3G;
     return type;
 }

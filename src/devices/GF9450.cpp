@@ -10,6 +10,7 @@
 #include "video/VideoMisc.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -53,14 +54,34 @@ GF9450* GetGF9450(int n)
 
 GF9450::GF9450(int& status, bool mezz) : m_mezz(mezz), m_driver(*GetFPGA(), status, mezz)
 {
-    if (status < 0)
+    if (status < 0) {
         printf("Error with VXP_Driver\n");
-    else
-        BringUp();
+        m_openStatus = status;
+    } else {
+        m_settingsLost = BringUp() < 0;
+    }
     m_driver.SetInitializationComplete(true);
 }
 
-void GF9450::BringUp()
+int GF9450::FinishBringUp()
+{
+    if (m_openStatus >= 0)
+        return eSUCCESS;
+    if (const int status = m_driver.Open(); status < 0) {
+        m_openStatus = status;
+        return status;
+    }
+    DebugPrintf("Bringing up GF9450 for %s late\n", m_mezz ? "Mezzanine" : "Main Board");
+    m_openStatus = eSUCCESS;
+    m_settingsLost = BringUp() < 0;
+    // It has no output timing yet, and nothing that the commands meant for it.
+    m_outputTimingOwed = true;
+    m_cameUpLate = true;
+    return eSUCCESS;
+}
+
+/// The first failure of the settings that it gives.
+int GF9450::BringUp()
 {
     VXPFrame reply;
 
@@ -75,13 +96,15 @@ void GF9450::BringUp()
     const int status = m_driver.ReadConfigStatus(reply);
     printf("Completed ReadConfigStatus command with Error code: %d\n", status);
 
+    FirstFailure result;
     if (VerifyAndLoadFirmware(false) < 0) {
         printf("Verify and load firmware of VXP FAILED!!\r\n");
     } else {
         printf("Verify and load firmware of VXP success.\r\n");
-        SendInitialSettings();
+        result.Note(SendInitialSettings());
     }
-    SetUpPorts();
+    result.Note(SetUpPorts());
+    return result.Status();
 }
 
 int GF9450::SendInitialSettings()
@@ -114,8 +137,10 @@ int GF9450::SetUpPorts()
 
 bool GF9450::TakeReset()
 {
+    // One that came up late has had nothing yet of what the commands meant for it.
+    const bool cameUpLate = std::exchange(m_cameUpLate, false);
     if (!m_driver.TakeReset())
-        return false;
+        return cameUpLate;
     for (Port& port : m_ports) {
         port.noiseReduction.reset();
         port.detail.reset();
@@ -127,6 +152,8 @@ bool GF9450::TakeReset()
 
 int GF9450::GiveBackLostSettings()
 {
+    if (const int status = FinishBringUp(); status < 0)
+        return status;
     // A processor that is still silent waits out a time-out for each command: the first refusal ends the attempt.
     if (m_settingsLost) {
         // As at the bring-up, a processor whose firmware could not be checked gets no initial settings.
@@ -146,8 +173,8 @@ int GF9450::GiveBackLostSettings()
 
 int GF9450::UpdateInputTiming(int port, const VideoFormat* format, bool noEnhancement)
 {
-    if (!m_initDone)
-        return eERR_INIT_NOT_DONE;
+    if (const int status = IsInitDone(); status < 0)
+        return status;
     printf("************ UpdateInputTiming Scaler(%d) Port(%d) ******************\n", m_mezz, port);
     if (!format || !IsVXPPort(port))
         return eERR_MISSING_OBJECT;
@@ -190,11 +217,15 @@ int GF9450::UpdateInputTiming(int port, const VideoFormat* format, bool noEnhanc
 
 int GF9450::UpdateOutputTiming(const VideoFormat* format)
 {
-    if (!m_initDone)
-        return eERR_INIT_NOT_DONE;
     printf("************ UpdateOutputTiming scaler(%d)******************\n", m_mezz);
     if (!format)
         return eERR_MISSING_OBJECT;
+    // A processor that is not up yet gets the timing once it is.
+    if (const int status = IsInitDone(); status < 0) {
+        m_outputFormat = *format;
+        m_outputTimingOwed = m_openStatus < 0;
+        return status;
+    }
 
     DebugPrintf("Current output format %s,  New format %s\n", m_outputFormat.FormatGetName(), format->FormatGetName());
     m_outputFormat = *format;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/SysErrors.h"
 #include "devices/VXPDriver.h"
 #include "video/VideoFormat.h"
 #include "video/VideoMisc.h"
@@ -44,7 +45,8 @@ struct VXPTimeStamp {
 };
 
 /// One GF9450 video processor (VXP): two input ports, scaled into two layers of one output. Callers hold the command
-/// lock. Timing and enhancement operations return eERR_INIT_NOT_DONE until the firmware has been checked.
+/// lock. Timing and enhancement operations fail until the firmware has been checked: with the bus's failure when the
+/// driver could not be opened, else with eERR_INIT_NOT_DONE.
 class GF9450 {
 public:
     /// Brings the processor up, and reflashes it when its firmware is not the unit's, which takes minutes.
@@ -107,8 +109,12 @@ public:
     /// what it shows.
     bool TakeReset();
     /// Sends the settings of its bring-up again if a reset lost them, and the output timing if a reset lost it or the
-    /// processor did not take it; until the processor takes them.
+    /// processor did not take it; until the processor takes them. A processor whose driver could not be opened is
+    /// brought up first.
     int GiveBackLostSettings();
+    /// Opens the driver that the bus kept from opening at start, and brings the processor up as the start would
+    /// have. From then on TakeReset() reports it once, since it has had nothing of what the commands meant for it.
+    int FinishBringUp();
     int GetImageContentStatus() { return m_driver.QueryOutputImageContent(); }
     int SetBackground(uint8_t red, uint8_t green, uint8_t blue) { return m_driver.SetBackground(red, green, blue); }
     int SetTextString(int layer, int hpos, int vpos, int index);
@@ -128,7 +134,7 @@ public:
 
     // State and firmware (GF9450Firmware.cpp)
 
-    /// A status: 0 or eERR_INIT_NOT_DONE.
+    /// A status: 0, the failure that kept the driver from opening, or eERR_INIT_NOT_DONE.
     int IsInitDone() const;
     void SetInitDone(bool done) { m_initDone = done; }
 
@@ -179,7 +185,7 @@ private:
         std::optional<Detail> detail;
     };
 
-    void BringUp();
+    int BringUp();
     int SendInitialSettings();
     int SetUpPorts();
     int CheckFirmware(std::span<const uint8_t> header, bool skipCompare);
@@ -196,7 +202,9 @@ private:
     tag_eVXPLockType m_genlockType = tag_eVXPLockType::FreeRun;
     tag_eVXPReferenceTiming m_genlockReference = tag_eVXPReferenceTiming::First;
     tag_eMemoryBitDepth m_memoryBitDepth = tag_eMemoryBitDepth::Bits10;
-    bool m_settingsLost = false;     ///< by a reset, and not yet given back
+    int m_openStatus = eSUCCESS;     ///< of the driver's last attempt to open, while it has not opened
+    bool m_cameUpLate = false;       ///< brought up by FinishBringUp(), and not yet taken by TakeReset()
+    bool m_settingsLost = false;     ///< by a reset or a failed bring-up, and not yet given back
     bool m_outputTimingOwed = false; ///< lost by a reset, or refused
 };
 

@@ -126,7 +126,10 @@ void showDetectionStatus(const char* name, bool detected)
 
 int GF9450::IsInitDone() const
 {
-    return m_initDone ? eSUCCESS : eERR_INIT_NOT_DONE;
+    if (m_initDone)
+        return eSUCCESS;
+    // What kept the driver from opening, rather than a start that never ends.
+    return m_openStatus < 0 ? m_openStatus : eERR_INIT_NOT_DONE;
 }
 
 int GF9450::SetToISPMode()

@@ -113,8 +113,8 @@ int GF9450::SetupInputPort(int port, tag_e_9450_PORT_TYPE type)
 
 int GF9450::SetNoiseReductionLevel(int port, uint16_t level)
 {
-    if (!m_initDone)
-        return eERR_INIT_NOT_DONE;
+    if (const int status = IsInitDone(); status < 0)
+        return status;
     if (IsVXPPort(port) && m_ports[port].noiseReduction == level)
         return eSUCCESS;
     const int status = m_driver.SetNoiseReductionLevel(port, level);
@@ -125,8 +125,8 @@ int GF9450::SetNoiseReductionLevel(int port, uint16_t level)
 
 int GF9450::SetDetailEnhancementAndNoiseThreshold(int port, uint16_t detail, uint16_t threshold)
 {
-    if (!m_initDone)
-        return eERR_INIT_NOT_DONE;
+    if (const int status = IsInitDone(); status < 0)
+        return status;
     const Detail wanted{detail, threshold};
     if (IsVXPPort(port) && m_ports[port].detail == wanted)
         return eSUCCESS;

@@ -66,9 +66,13 @@ GSPI::GSPI(Device device, bool extAddressMode, FPGA& fpga, int& status, bool mez
     : m_fpga(fpga), m_device(device), m_extAddressMode(extAddressMode), m_mezz(mezz)
 {
     printf("GSPI opened for %s\n", DeviceName(device, mezz));
-    status = m_fpga.GSPI_WriteCtrlXfer(static_cast<uint16_t>(m_device), m_mezz);
-    if (status >= 0)
-        status = m_fpga.GSPI_WriteCmdRegs(kMasterIdle, m_mezz);
+    status = Open();
+}
+
+int GSPI::Open()
+{
+    const int status = m_fpga.GSPI_WriteCtrlXfer(static_cast<uint16_t>(m_device), m_mezz);
+    return status < 0 ? status : m_fpga.GSPI_WriteCmdRegs(kMasterIdle, m_mezz);
 }
 
 int GSPI::Write(uint32_t address, std::span<const uint16_t> data)

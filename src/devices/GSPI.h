@@ -16,8 +16,11 @@ public:
     static constexpr size_t kMaxFrameWords = 32; ///< the master's FIFO
     static constexpr size_t kMaxWriteWords = 30; ///< what a command word and an address word leave of it
 
-    /// Leaves the master idle and selected on `device`. Addresses have 20 bits in extended mode, else 12.
+    /// Opens the channel (see Open()). Addresses have 20 bits in extended mode, else 12.
     GSPI(Device device, bool extAddressMode, FPGA& fpga, int& status, bool mezz);
+
+    /// Leaves the master idle and selected on `device`. May be repeated when the bus failed the first time.
+    int Open();
 
     // These return eERR_OUT_OF_RANGE for no words or too many, eERR_TIMEOUT, or the status of a failed FPGA access.
     int Write(uint32_t address, std::span<const uint16_t> data);

@@ -46,7 +46,11 @@ public:
     /// The flash block that holds the firmware's date.
     static constexpr uint32_t kFirmwareDateBlock = 0x20;
 
+    /// `status` is that of opening its channel.
     VXPDriver(FPGA& fpga, int& status, bool mezz);
+
+    /// Opens the channel again, for one that the bus kept from opening.
+    int Open() { return m_gspi.Open(); }
 
     // The mailbox (VXPDriver.cpp)
 

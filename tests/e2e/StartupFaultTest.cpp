@@ -1,0 +1,73 @@
+// A bus that fails in the first moments of a power-up, and then answers.
+
+#include "common/SysErrors.h"
+#include "support/Show.h"
+#include "support/Transcript.h"
+#include "util/Text.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+namespace {
+
+struct StartFault {
+    const char* name;
+    int model;
+    const char* fault;
+    std::chrono::milliseconds length; ///< from the moment the bench answers
+};
+
+void PrintTo(const StartFault& fault, std::ostream* out)
+{
+    *out << fault.name;
+}
+
+// At this speed the start reaches the processors' bring-up within the first of these faults.
+constexpr double kSpeed = 10;
+
+const StartFault kStartFaults[] = {
+    {"SpiOn502", 502, "spi", 500ms},  {"SpiOn301", 301, "spi", 300ms}, {"SpiOn501", 501, "spi", 1000ms},
+    {"ShortSpiOn502", 502, "spi", 100ms}, {"I2cOn502", 502, "i2c", 500ms}, {"VxpOn301", 301, "vxp", 500ms},
+};
+
+class FaultAtPowerUp : public testing::TestWithParam<StartFault> {};
+
+INSTANTIATE_TEST_SUITE_P(, FaultAtPowerUp, testing::ValuesIn(kStartFaults),
+                         [](const auto& test) { return test.param.name; });
+
+bool ShowsInputOneLive(Unit& unit)
+{
+    const std::vector<std::string> lines = unit.Bench("output program");
+    return lines.front() == "input 1" && std::ranges::any_of(lines, [](const std::string& line) {
+               return line.starts_with("layer ") && line.find("input 1 live up 1024x768 at 0,0") != line.npos;
+           });
+}
+
+TEST_P(FaultAtPowerUp, FinishesTheStartOnceTheHardwareAnswers)
+{
+    const StartFault& fault = GetParam();
+    Unit unit({.model = fault.model, .speed = kSpeed, .bench = {"plug 1 rgb 1024x768 @60"}});
+    unit.PowerOn();
+    ASSERT_EQ(Field(unit.Ok("PROGRAM -?"), "-i"), "1"); // as the factory has it
+    ASSERT_TRUE(Eventually([&] { return ShowsInputOneLive(unit); }));
+    const std::string name = unit.Ok("SYSNAME -?");
+    unit.PowerCut();
+
+    unit.Config().bench.push_back(std::string("fault ") + fault.fault + " on");
+    unit.Launch();
+    unit.Bench("journal"); // the bench answers as the application starts
+    std::this_thread::sleep_for(fault.length);
+    unit.Bench(std::string("fault ") + fault.fault + " off");
+    unit.WaitUntilReady();
+
+    EXPECT_TRUE(Eventually([&] { return ShowsInputOneLive(unit); }, 10s))
+        << testing::PrintToString(unit.Bench("output program"));
+    EXPECT_EQ(Field(unit.Ok("PROGRAM -?"), "-i"), "1");
+    // The straps that tell the model were read, however long the bus took to answer.
+    EXPECT_EQ(unit.Ok("SYSNAME -?"), name);
+    EXPECT_EQ(unit.Status("OAVAIL -o 3 -?") == eSUCCESS, fault.model == 502) << unit.Ask("OAVAIL -o 3 -?");
+    ExpectSwitchingWorks(unit);
+}
+
+} // namespace
