@@ -4,6 +4,7 @@
 
 #include "board/FPGAMap.h"
 #include "board/Gpio.h"
+#include "platform/Clock.h"
 #include "util/SysPrint.h"
 #include "util/psp_util.h"
 
@@ -38,6 +39,10 @@ constexpr uint16_t kInitialWidth = 1024;
 constexpr uint16_t kInitialHeight = 768;
 
 constexpr float kAutoConfigThresholdPercent = 20;
+
+// How long what the start reads or sets up once is tried again while the bus fails, and how often.
+constexpr Duration kBringUpWait = 20s;
+constexpr Duration kBringUpRetryInterval = 100ms;
 
 void PutWord(std::span<uint8_t> bytes, size_t offset, int word)
 {
@@ -76,48 +81,71 @@ FPGA* GetFPGA()
     return instance;
 }
 
-// No status is looked at: a board with a fault must still come up far enough for DIAG to find it.
+// A board with a fault must still come up far enough for DIAG to find it. Until the bus answers, the bring-up starts
+// again from its first step: a failed write can leave an FPGA or a chip in reset for the whole run.
 FPGA::FPGA() : m_spi(kBus, kBusClockHz, kBusMode, kBusOption)
 {
-    ResetLX25FPGA();
-    ResetS250FPGA();
+    RepeatWhileFailing("FPGA bring-up", [this] { return BringUp(); });
+}
+
+int FPGA::RepeatWhileFailing(const char* what, const std::function<int()>& step)
+{
+    const Duration deadline = UnitTime() + kBringUpWait;
+    int status = step();
+    if (status != eSUCCESS)
+        WarningPrintf(kLogGeneral, "%s failed (%d), trying again\n", what, status);
+    while (status != eSUCCESS && UnitTime() < deadline) {
+        Sleep(kBringUpRetryInterval);
+        status = step();
+    }
+    if (status != eSUCCESS)
+        ErrorPrintf("%s failed (%d)\n", what, status);
+    return status;
+}
+
+int FPGA::BringUp()
+{
+    FirstFailure result;
+    result.Note(ResetLX25FPGA());
+    result.Note(ResetS250FPGA());
     SetBoardType();
     if (IsMXR3GBoard())
-        ResetS200FPGA();
-    SetPreviewMezzInstalled();
+        result.Note(ResetS200FPGA());
+    result.Note(SetPreviewMezzInstalled());
     m_systemName.Set(PreviewMezzInstalled() ? "MXR-502" : "MXR-501");
     if (PreviewMezzInstalled())
-        ResetLX15FPGA();
+        result.Note(ResetLX15FPGA());
 
     TimeDelay_ms(1);
-    InitVXP();
+    result.Note(InitVXP());
     TimeDelay_ms(50);
 
-    SetDVIReceiverEnable(1);
+    result.Note(SetDVIReceiverEnable(1));
     TimeDelay_ms(250);
-    SetDVIReceiverReset(kAllDviReceiversRun);
-    SetDecoderReset(kBothDecodersRun);
-    SetSDIReset(kSdiReceiverRuns);
+    result.Note(SetDVIReceiverReset(kAllDviReceiversRun));
+    result.Note(SetDecoderReset(kBothDecodersRun));
+    result.Note(SetSDIReset(kSdiReceiverRuns));
     TimeDelay_ms(1000);
 
     const int fab = GetBoardFab();
-    WriteAll({{kS250 + kBoardFab, fab}, {kLX25 + kBoardFab, fab}});
+    result.Note(WriteAll({{kS250 + kBoardFab, fab}, {kLX25 + kBoardFab, fab}}));
     const int assy = GetBoardAssy();
-    WriteAll({{kS250 + kBoardAssy, assy}, {kLX25 + kBoardAssy, assy}});
-    CheckScratchRegisters();
+    result.Note(WriteAll({{kS250 + kBoardAssy, assy}, {kLX25 + kBoardAssy, assy}}));
+    CheckScratchRegisters(); // reports what it finds, and is no step
 
-    SetTPHorizStepSize(kProgramOutput, kInitialWidth);
-    SetTPVertStepSize(kProgramOutput, kInitialHeight);
-    SetRasterBoxColor(kProgramOutput, true, true, true);
+    result.Note(SetTPHorizStepSize(kProgramOutput, kInitialWidth));
+    result.Note(SetTPVertStepSize(kProgramOutput, kInitialHeight));
+    result.Note(SetRasterBoxColor(kProgramOutput, true, true, true));
 
     // The channels share their control register, so this withdraws the requests of all.
-    SetEDIDWriteMode(kFirstInput, false);
-    InitFrameStore();
+    result.Note(SetEDIDWriteMode(kFirstInput, false));
+    result.Note(InitFrameStore());
 
     for (const eDest_tag dest : kMainDests)
-        SetAutoCfgThreshold(dest, kAutoConfigThresholdPercent);
+        result.Note(SetAutoCfgThreshold(dest, kAutoConfigThresholdPercent));
     for (const eDest_tag dest : kMainDests)
-        SetVideoOnVXPInputToBlack(dest, false);
+        result.Note(SetVideoOnVXPInputToBlack(dest, false));
+    return result.Status();
 }
 
 void FPGA::CheckScratchRegisters()

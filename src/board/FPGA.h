@@ -7,6 +7,7 @@
 #include "util/Guarded.h"
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,9 +56,9 @@ public:
 
     /// Until start-up has called these two, the unit counts as a large one and has a provisional name.
     ///
-    /// The straps that tell the model and its boards are read again while the bus fails, for at most kStrapWait of
-    /// the unit's clock: a fault in the first moments of a power-up must not make the unit another model for the
-    /// whole run. A strap that stays unreadable leaves the value that the unit had assumed.
+    /// The straps that tell the model and its boards are read again while the bus fails (RepeatWhileFailing()): a
+    /// fault in the first moments of a power-up must not make the unit another model for the whole run. A strap that
+    /// stays unreadable leaves the value that the unit had assumed.
     int SetMXRUnitType();
     void SetSystemName();
 
@@ -382,6 +383,14 @@ private:
     int ReadFlag(int address, int bit, bool* flag);
     /// ReadFlag() for a strap, repeated while the bus fails (see SetMXRUnitType()).
     int ReadStrap(int address, int bit, bool* flag);
+
+    /// Calls `step` every 100 ms until it succeeds or 20 s of the unit's clock have passed since the first call, and
+    /// returns its last status, after a line in the log when that is a failure. For what the start reads or sets up
+    /// once: a fault in the first moments of a power-up costs that much of the start, and no more.
+    static int RepeatWhileFailing(const char* what, const std::function<int()>& step);
+
+    /// The steps of the construction, in order. Returns the first failure.
+    int BringUp();
     bool IsBitSet(int address, int bit); ///< false when the read fails
 
     void CheckScratchRegisters();

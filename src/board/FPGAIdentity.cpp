@@ -5,10 +5,8 @@
 #include "board/FPGAMap.h"
 #include "board/Gpio.h"
 #include "util/Paths.h"
-#include "platform/Clock.h"
 #include "util/SysPrint.h"
 
-#include <functional>
 
 using namespace fpga;
 
@@ -27,28 +25,11 @@ constexpr int kMezzanineAssyMask = 0x3;
 
 constexpr int kBoardType3G = 2;
 
-// How long a strap is read again while the bus fails, and how often.
-constexpr Duration kStrapWait = 20s;
-constexpr Duration kStrapRetryInterval = 100ms;
-
-/// Calls `read` until it returns `eSUCCESS` or the time is up, and returns its last status.
-int RepeatWhileFailing(const char* strap, const std::function<int()>& read)
-{
-    int status = read();
-    for (Duration waited{}; status != eSUCCESS && waited < kStrapWait; waited += kStrapRetryInterval) {
-        Sleep(kStrapRetryInterval);
-        status = read();
-    }
-    if (status != eSUCCESS)
-        ErrorPrintf("%s strap unreadable (%d)\n", strap, status);
-    return status;
-}
-
 } // namespace
 
 int FPGA::ReadStrap(int address, int bit, bool* flag)
 {
-    return RepeatWhileFailing(address == kUnitType ? "Unit type" : "Mezzanine",
+    return RepeatWhileFailing(address == kUnitType ? "Unit type strap" : "Mezzanine strap",
                               [&] { return ReadFlag(address, bit, flag); });
 }
 
@@ -79,7 +60,7 @@ int FPGA::SetPreviewMezzInstalled()
 int FPGA::SetBoardType()
 {
     int type = kUnreadableStraps;
-    RepeatWhileFailing("Board type", [&type] {
+    RepeatWhileFailing("Board type strap", [&type] {
         type = GetBoardType();
         return type == kUnreadableStraps ? eERR_FAILED : eSUCCESS;
     });

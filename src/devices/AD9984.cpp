@@ -44,6 +44,14 @@ AD9984::AD9984(uint8_t address) : m_driver(address, m_initStatus)
         printf("Error creating AD9984Driver in AD9984\n");
 }
 
+bool AD9984::FinishInit(int& status)
+{
+    if (m_initStatus >= 0)
+        return false;
+    m_initStatus = status = m_driver.Init();
+    return status >= 0;
+}
+
 int AD9984::SetClockGeneration(uint32_t lineFrequency, uint16_t totalPixels)
 {
     // A longer line than the divider holds, as a download or a file may bring, is sampled as far as it goes.

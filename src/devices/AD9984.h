@@ -17,6 +17,9 @@ public:
 
     explicit AD9984(uint8_t address);
 
+    /// Sets the converter up as its construction does, when the bus kept that from it. True once it has been.
+    bool FinishInit(int& status);
+
     /// Sets the PLL for so many samples in a line, or as many as 170 MHz allow. Frequencies are in Hz.
     int SetClockGeneration(uint32_t lineFrequency, uint16_t totalPixels);
     int CalcAndSetVcoChargePump(uint32_t pixelClock);

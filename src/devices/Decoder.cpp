@@ -34,6 +34,14 @@ Decoder::Decoder(uint8_t address) : m_driver(address, m_initStatus)
         ErrorPrintf("Error creating ADV7188 in Decoder\n");
 }
 
+bool Decoder::FinishInit(int& status)
+{
+    if (m_initStatus >= 0)
+        return false;
+    m_initStatus = status = m_driver.Init();
+    return status >= 0;
+}
+
 uint8_t Decoder::CalcHue(int hue)
 {
     // The register is signed, and holds a quarter turn each way.

@@ -18,6 +18,9 @@ public:
 
     explicit Decoder(uint8_t address);
 
+    /// Sets the decoder up as its construction does, when the bus kept that from it. True once it has been.
+    bool FinishInit(int& status);
+
     /// -90 to 90 degrees; a hue beyond goes as far as the register does.
     int SetHue(int hue);
 

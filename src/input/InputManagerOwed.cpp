@@ -30,6 +30,10 @@ int InputManager::GiveBackOwedStates()
 
     OweWhatAResetLost();
     FirstFailure result;
+    int chips = eSUCCESS;
+    if (GetResourceManager()->FinishChipInits(chips))
+        m_owedSetup.fill(true); // a chip that is set up late has lost the route and values of the inputs on its path
+    result.Note(chips);
     // A set-up is many commands, each of which waits out its time-out while the hardware is silent. After a refusal
     // the next passes leave the command lock to the commands.
     if (m_setupPassesToSkip > 0)

@@ -358,6 +358,21 @@ Decoder* ResourceManager::GetDecoder(ePath_tag path) const
     return path == ePath_tag::A ? m_decoderA.get() : m_decoderB.get();
 }
 
+bool ResourceManager::FinishChipInits(int& status)
+{
+    FirstFailure result;
+    bool finished = false;
+    for (const ePath_tag path : {ePath_tag::A, ePath_tag::B}) {
+        int chipStatus = eSUCCESS;
+        finished |= GetADC(path)->FinishInit(chipStatus);
+        result.Note(chipStatus);
+        finished |= GetDecoder(path)->FinishInit(chipStatus);
+        result.Note(chipStatus);
+    }
+    status = result.Status();
+    return finished;
+}
+
 // Diagnostics
 
 void ResourceManager::Print() const

@@ -103,6 +103,11 @@ public:
     AD9984* GetADC(int input, eDest_tag dest) const { return GetADC(GetPath(input, dest)); }
     Decoder* GetDecoder(int input, eDest_tag dest) const { return GetDecoder(GetPath(input, dest)); }
 
+    /// Sets up the paths' converters and decoders that the bus kept from their set-up at start. True when one has
+    /// been set up now: the routes and values of the inputs on its path lie on top of that set-up. `status` is the
+    /// first failure.
+    bool FinishChipInits(int& status);
+
     /// Writes the table to standard output.
     void Print() const;
 

@@ -70,4 +70,35 @@ TEST_P(FaultAtPowerUp, FinishesTheStartOnceTheHardwareAnswers)
     ExpectSwitchingWorks(unit);
 }
 
+/// The registers of the analog paths' converters and decoders, and the FPGAs' run registers.
+std::vector<std::string> ChipSetUp(Unit& unit)
+{
+    std::vector<std::string> lines;
+    for (const char* line : {"IR -a 98 -r 0 -c 30", "IR -a 9A -r 0 -c 30", "IR -a 40 -r 0 -c 40",
+                             "IR -a 42 -r 0 -c 40", "FRR -r 2 -c 1", "FRR -r 802 -c 1", "FRR -r 1002 -c 1"})
+        std::ranges::copy(Split(unit.Ok(line), '\n'), std::back_inserter(lines));
+    return lines;
+}
+
+TEST(ChipsAfterAFaultAtPowerUp, AreSetUpAsWithoutIt)
+{
+    // The converters and decoders are set up after the FPGAs, which start at once.
+    for (const auto& [fault, length] : {std::pair("i2c", 500ms), {"spi", 100ms}}) {
+        Unit unit({.speed = kSpeed, .bench = {"plug 1 rgb 1024x768 @60", "plug 2 cvbs NTSC (480i)"}});
+        unit.PowerOn();
+        const std::vector<std::string> healthy = ChipSetUp(unit);
+        unit.PowerCut();
+
+        unit.Config().bench.push_back(std::string("fault ") + fault + " on");
+        unit.Launch();
+        unit.Bench("journal");
+        std::this_thread::sleep_for(length);
+        unit.Bench(std::string("fault ") + fault + " off");
+        unit.WaitUntilReady();
+        std::vector<std::string> chips;
+        EXPECT_TRUE(Eventually([&] { return (chips = ChipSetUp(unit)) == healthy; }, 10s))
+            << fault << ": " << testing::PrintToString(chips) << " against " << testing::PrintToString(healthy);
+    }
+}
+
 } // namespace
