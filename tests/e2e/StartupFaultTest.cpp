@@ -29,6 +29,7 @@ constexpr double kSpeed = 10;
 const StartFault kStartFaults[] = {
     {"SpiOn502", 502, "spi", 500ms},  {"SpiOn301", 301, "spi", 300ms}, {"SpiOn501", 501, "spi", 1000ms},
     {"ShortSpiOn502", 502, "spi", 100ms}, {"I2cOn502", 502, "i2c", 500ms}, {"VxpOn301", 301, "vxp", 500ms},
+    {"EdidOn502", 502, "edid", 500ms},
 };
 
 class FaultAtPowerUp : public testing::TestWithParam<StartFault> {};
@@ -52,6 +53,13 @@ TEST_P(FaultAtPowerUp, FinishesTheStartOnceTheHardwareAnswers)
     ASSERT_EQ(Field(unit.Ok("PROGRAM -?"), "-i"), "1"); // as the factory has it
     ASSERT_TRUE(Eventually([&] { return ShowsInputOneLive(unit); }));
     const std::string name = unit.Ok("SYSNAME -?");
+    const auto readBack = [&unit] {
+        std::string replies;
+        for (const char* line : {"EDID -i 1 -?", "EDID -i 5 -?", "EDIDTYPE -i 5 -?", "FANCTRL -?", "TEMP -?"})
+            replies += unit.Ask(line);
+        return replies;
+    };
+    const std::string healthy = readBack();
     unit.PowerCut();
 
     unit.Config().bench.push_back(std::string("fault ") + fault.fault + " on");
@@ -67,6 +75,23 @@ TEST_P(FaultAtPowerUp, FinishesTheStartOnceTheHardwareAnswers)
     // The straps that tell the model were read, however long the bus took to answer.
     EXPECT_EQ(unit.Ok("SYSNAME -?"), name);
     EXPECT_EQ(unit.Status("OAVAIL -o 3 -?") == eSUCCESS, fault.model == 502) << unit.Ask("OAVAIL -o 3 -?");
+    EXPECT_TRUE(Eventually([&] { return readBack() == healthy; }, 10s)) << readBack() << "against\n" << healthy;
+    ExpectSwitchingWorks(unit);
+}
+
+// A start that the bus holds up to its end: the processors' drivers cannot open, and the commands say why.
+TEST(FaultThroughThePowerUp, IsReportedUntilTheProcessorsComeUp)
+{
+    Unit unit({.speed = 50, .bench = {"plug 1 rgb 1024x768 @60", "plug 5 dvi 1280x720p @60", "fault spi on"}});
+    unit.PowerOn();
+    for (const char* line : {"PREVIEW -i 5", "TAKE"}) {
+        const int status = unit.Status(line);
+        EXPECT_LT(status, eSUCCESS) << line;
+        EXPECT_NE(status, eERR_INIT_NOT_DONE) << line;
+    }
+    unit.Bench("fault spi off");
+    EXPECT_TRUE(Eventually([&] { return ShowsInputOneLive(unit); }, 10s))
+        << testing::PrintToString(unit.Bench("output program"));
     ExpectSwitchingWorks(unit);
 }
 
