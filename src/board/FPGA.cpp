@@ -41,7 +41,7 @@ constexpr uint16_t kInitialHeight = 768;
 constexpr float kAutoConfigThresholdPercent = 20;
 
 // How long what the start reads or sets up once is tried again while the bus fails, and how often.
-constexpr Duration kBringUpWait = 20s;
+constexpr Duration kStartRetries = 60s;
 constexpr Duration kBringUpRetryInterval = 100ms;
 
 void PutWord(std::span<uint8_t> bytes, size_t offset, int word)
@@ -83,18 +83,17 @@ FPGA* GetFPGA()
 
 // A board with a fault must still come up far enough for DIAG to find it. Until the bus answers, the bring-up starts
 // again from its first step: a failed write can leave an FPGA or a chip in reset for the whole run.
-FPGA::FPGA() : m_spi(kBus, kBusClockHz, kBusMode, kBusOption)
+FPGA::FPGA() : m_spi(kBus, kBusClockHz, kBusMode, kBusOption), m_retriesEnd(UnitTime() + kStartRetries)
 {
     RepeatWhileFailing("FPGA bring-up", [this] { return BringUp(); });
 }
 
 int FPGA::RepeatWhileFailing(const char* what, const std::function<int()>& step)
 {
-    const Duration deadline = UnitTime() + kBringUpWait;
     int status = step();
-    if (status != eSUCCESS)
+    if (status != eSUCCESS && UnitTime() < m_retriesEnd)
         WarningPrintf(kLogGeneral, "%s failed (%d), trying again\n", what, status);
-    while (status != eSUCCESS && UnitTime() < deadline) {
+    while (status != eSUCCESS && UnitTime() < m_retriesEnd) {
         Sleep(kBringUpRetryInterval);
         status = step();
     }

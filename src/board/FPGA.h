@@ -384,10 +384,11 @@ private:
     /// ReadFlag() for a strap, repeated while the bus fails (see SetMXRUnitType()).
     int ReadStrap(int address, int bit, bool* flag);
 
-    /// Calls `step` every 100 ms until it succeeds or 20 s of the unit's clock have passed since the first call, and
-    /// returns its last status, after a line in the log when that is a failure. For what the start reads or sets up
-    /// once: a fault in the first moments of a power-up costs that much of the start, and no more.
-    static int RepeatWhileFailing(const char* what, const std::function<int()>& step);
+    /// Calls `step` every 100 ms until it succeeds or the start's time for retries is over, and returns its last
+    /// status, after a line in the log when that is a failure. For what the start reads or sets up once: all of these
+    /// share the first 60 s of the unit's clock from the moment the FPGAs' bring-up began, so a fault in the first
+    /// moments of a power-up costs the start that much, and a bus that is dead for good no more.
+    int RepeatWhileFailing(const char* what, const std::function<int()>& step);
 
     /// The steps of the construction, in order. Returns the first failure.
     int BringUp();
@@ -401,6 +402,7 @@ private:
     int RunFSTransfer(eFSAccess direction, int chunk);
 
     SPI m_spi;
+    Duration m_retriesEnd{}; ///< on the unit's clock, for RepeatWhileFailing()
 
     std::atomic<bool> m_largeUnit = true;
     std::atomic<bool> m_mezzanine = false;

@@ -7,7 +7,6 @@
 #include "util/Paths.h"
 #include "util/SysPrint.h"
 
-
 using namespace fpga;
 
 namespace {

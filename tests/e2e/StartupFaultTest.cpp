@@ -27,7 +27,7 @@ void PrintTo(const StartFault& fault, std::ostream* out)
 constexpr double kSpeed = 10;
 
 const StartFault kStartFaults[] = {
-    {"SpiOn502", 502, "spi", 500ms},  {"SpiOn301", 301, "spi", 300ms}, {"SpiOn501", 501, "spi", 1000ms},
+    {"SpiOn502", 502, "spi", 500ms},      {"SpiOn301", 301, "spi", 300ms}, {"SpiOn501", 501, "spi", 1000ms},
     {"ShortSpiOn502", 502, "spi", 100ms}, {"I2cOn502", 502, "i2c", 500ms}, {"VxpOn301", 301, "vxp", 500ms},
     {"EdidOn502", 502, "edid", 500ms},
 };
@@ -99,8 +99,8 @@ TEST(FaultThroughThePowerUp, IsReportedUntilTheProcessorsComeUp)
 std::vector<std::string> ChipSetUp(Unit& unit)
 {
     std::vector<std::string> lines;
-    for (const char* line : {"IR -a 98 -r 0 -c 30", "IR -a 9A -r 0 -c 30", "IR -a 40 -r 0 -c 40",
-                             "IR -a 42 -r 0 -c 40", "FRR -r 2 -c 1", "FRR -r 802 -c 1", "FRR -r 1002 -c 1"})
+    for (const char* line : {"IR -a 98 -r 0 -c 30", "IR -a 9A -r 0 -c 30", "IR -a 40 -r 0 -c 40", "IR -a 42 -r 0 -c 40",
+                             "FRR -r 2 -c 1", "FRR -r 802 -c 1", "FRR -r 1002 -c 1"})
         std::ranges::copy(Split(unit.Ok(line), '\n'), std::back_inserter(lines));
     return lines;
 }
