@@ -73,9 +73,16 @@ TEST_F(Processor, OnlyTheCreatingCallReportsAFailedConstruction)
     EXPECT_EQ(GetGF9450(kMainVXP), nullptr);
     ASSERT_NE(GetGF9450(kMainVXP), nullptr);
 
+    // What kept the driver from opening, not a start that never ends; and it opens once the bus answers.
     const VideoFormat format("1024x768 @60");
-    EXPECT_EQ(GetScaler(kMezzVXP)->SetIRes(0, &format), eERR_INIT_NOT_DONE);
+    EXPECT_EQ(GetScaler(kMezzVXP)->SetIRes(0, &format), eERR_FAILED);
     EXPECT_LT(GetScaler(kMezzVXP)->SetInputPort(0, tag_e_9450_PORT_TYPE::SDI), 0);
+    EXPECT_LT(GetGF9450(kMezzVXP)->FinishBringUp(), 0);
+    Bench("fault spi off");
+    EXPECT_EQ(GetGF9450(kMezzVXP)->FinishBringUp(), eSUCCESS);
+    EXPECT_TRUE(GetGF9450(kMezzVXP)->TakeReset());
+    EXPECT_FALSE(GetGF9450(kMezzVXP)->TakeReset());
+    EXPECT_EQ(GetScaler(kMezzVXP)->SetIRes(0, &format), eSUCCESS);
 }
 
 TEST_F(Processor, EnhancementLevelsAreRememberedForEachPort)
