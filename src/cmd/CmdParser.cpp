@@ -189,6 +189,13 @@ void CmdParser::DropBinary(std::string_view& chunk)
 {
     EndLateBinaryRest();
     while (m_binaryReach && !chunk.empty()) {
+        // Before the data begins, a line end that cannot begin it still belongs to the command's line: a read may cut
+        // CR LF in two.
+        if (m_binaryBegun.empty() && EndsLine(chunk.substr(0, 1)) && m_binaryReach(chunk.substr(0, 1)) == 0) {
+            chunk.remove_prefix(1);
+            continue;
+        }
+
         // The next byte may tell more of the data's length, or that it is no part of the data.
         const size_t reach = m_binaryReach(m_binaryBegun + chunk.front());
         const std::string_view dropped =

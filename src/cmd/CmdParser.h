@@ -68,7 +68,8 @@ public:
 
     /// The stream's next bytes may be binary data of the command that runs, which it could not wait for: `begun` is
     /// what the command had of it. They are dropped as they come, as far as `reach` says, until the unit's clock
-    /// reaches `until`; the stream's next line begins behind them.
+    /// reaches `until`; the stream's next line begins behind them. Before any of them has come, a line end that cannot
+    /// begin them is the late end of the command's own line, and is dropped too.
     void DropBinaryRest(std::string begun, BinaryReach reach, Duration until);
 
     /// Gives up on the binary data that DropBinaryRest() still waits for once its time is over, so that the next

@@ -286,6 +286,12 @@ TEST_F(Engine, TheRestOfBinaryDataIsDroppedWheneverItComes)
     parser.DropBinaryRest({}, told, UnitTime() + 1h);
     parser.ProcessRxBytes(&m_replies, "REV\r");
     EXPECT_EQ(m_replies.Take(), "REV #13[] -e 0\n\4REV #13[] -e 0\n\4");
+
+    // In front of the data, a line end that cannot begin it is the end of the command's CR LF, which a read cut off.
+    parser.DropBinaryRest({}, told, UnitTime() + 1h);
+    parser.ProcessRxBytes(&m_replies, "\n");
+    parser.ProcessRxBytes(&m_replies, "L5\rXYREV\r");
+    EXPECT_EQ(m_replies.Take(), "REV #13[] -e 0\n\4");
 }
 
 class Console : public Engine {

@@ -401,8 +401,12 @@ TEST_F(ControllerLink, TheLineAfterARefusedDownloadRuns)
         EXPECT_EQ(AskOverLink(line + withLine + "UNITID -?\r"), StringPrintf("ICDL -e %d\n", status)) << line;
         EXPECT_EQ(NextReply(), "UNITID -i 25 --min 1 --max 32 -e 0\n") << line;
     }
-    EXPECT_EQ(AskOverLink("ICDL 65\r"), "ICDL -e -9994\n");
-    EXPECT_EQ(AskOverLink(withLine + "UNITID -?\r"), "UNITID -i 25 --min 1 --max 32 -e 0\n");
+    // The packet may come later, also behind the LF of a CR LF that a read cut off from its line.
+    for (const std::string ahead : {"", "\n"}) {
+        EXPECT_EQ(AskOverLink("ICDL 65\r"), "ICDL -e -9994\n");
+        EXPECT_EQ(AskOverLink(ahead + withLine + "UNITID -?\r"), "UNITID -i 25 --min 1 --max 32 -e 0\n")
+            << ahead.size();
+    }
     EXPECT_EQ(AskOverLink("ICDL 65\r\nUNITID -?\r"), "ICDL -e -9994\n");
     EXPECT_EQ(NextReply(), "UNITID -i 25 --min 1 --max 32 -e 0\n");
 
