@@ -6,6 +6,7 @@
 #include "platform/VThread.h"
 #include "util/Guarded.h"
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -134,8 +135,10 @@ public:
     int SetSDIDataWidth(uint16_t width);
     int SetMuxVideoSamplePoint(eMuxSamplePoint point);
 
-    /// Inputs 5-8, levels 0-15.
+    /// Inputs 5-8, levels 0-15. A level that the bus refuses stays owed until RepeatFailedEqualizations() or another
+    /// level has written it.
     int SetDviInputEqualization(int input, int level);
+    int RepeatFailedEqualizations();
 
     // ---- Signal detection (FPGADetection.cpp). A failed read detects nothing.
 
@@ -424,6 +427,7 @@ private:
     };
     std::optional<Fade> m_failedProgramFade;
     std::optional<Fade> m_failedPreviewFade;
+    std::array<std::optional<int>, kLastDviInput - kFirstDviInput + 1> m_failedEqualization; ///< by input, from 5
 };
 
 FPGA* GetFPGA();

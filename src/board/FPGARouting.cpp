@@ -192,5 +192,18 @@ int FPGA::SetDviInputEqualization(int input, int level)
 {
     if (!IsDviInput(input))
         return eERR_OUT_OF_RANGE;
-    return Write(kDviReceivers[input - kFirstDviInput].equalizer, static_cast<uint16_t>((level + 1) * kEqualizerStep));
+    const int index = input - kFirstDviInput;
+    const int status = Write(kDviReceivers[index].equalizer, static_cast<uint16_t>((level + 1) * kEqualizerStep));
+    m_failedEqualization.at(index) = status < 0 ? std::optional(level) : std::nullopt;
+    return status;
+}
+
+int FPGA::RepeatFailedEqualizations()
+{
+    FirstFailure result;
+    for (int input = kFirstDviInput; input <= kLastDviInput; ++input) {
+        if (const std::optional<int> level = m_failedEqualization.at(input - kFirstDviInput))
+            result.Note(SetDviInputEqualization(input, *level));
+    }
+    return result.Status();
 }

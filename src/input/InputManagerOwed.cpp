@@ -41,6 +41,7 @@ int InputManager::GiveBackOwedStates()
     else if (result.Note(GiveBackOwedSetUps()) < 0)
         m_setupPassesToSkip = kPassesToSkipAfterRefusal;
     result.Note(GetFPGA()->RepeatFailedFades());
+    result.Note(GetFPGA()->RepeatFailedEqualizations());
     result.Note(GiveBackOwedCalibrations());
     if (m_owedMezzLayer)
         m_owedMezzLayer = result.Note(TransitionUp(kMezzVXP, 0)) < 0;

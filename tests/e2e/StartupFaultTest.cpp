@@ -1,5 +1,6 @@
 // A bus that fails in the first moments of a power-up, and then answers.
 
+#include "Menu/client/MenuEvents.h"
 #include "common/SysErrors.h"
 #include "support/Show.h"
 #include "support/Transcript.h"
@@ -124,6 +125,43 @@ TEST(ChipsAfterAFaultAtPowerUp, AreSetUpAsWithoutIt)
         EXPECT_TRUE(Eventually([&] { return (chips = ChipSetUp(unit)) == healthy; }, 10s))
             << fault << ": " << testing::PrintToString(chips) << " against " << testing::PrintToString(healthy);
     }
+}
+
+/// What the end of the start sets up: the DVI inputs' equalisers, and the pictures.
+std::vector<std::string> LateSetUp(Unit& unit)
+{
+    std::vector<std::string> lines = Split(unit.Ok("FRR -r 310 -c 20"), '\n');
+    for (const char* output : {"output program", "output preview"})
+        std::ranges::copy(unit.Bench(output), std::back_inserter(lines));
+    return lines;
+}
+
+TEST(FaultAtTheEndOfTheStart, LeavesTheBoardAsAStartWithoutIt)
+{
+    Unit unit({.speed = kSpeed, .bench = {"plug 1 rgb 1024x768 @60", "plug 5 dvi 1280x720p @60"}});
+    unit.PowerOn();
+    unit.Ok("CBLEQ -i 5 -c 3");
+    unit.Ok("SAVE");
+    unit.PowerCycle();
+    const std::vector<std::string> healthy = LateSetUp(unit);
+    unit.PowerCut();
+
+    // The start waits for the menu's event socket, and a folder in its place holds it there, with the bus failing.
+    unit.DeleteFile(kMenuSocketPath);
+    unit.PutFile(std::string(kMenuSocketPath) + "/obstacle", "");
+    const size_t printed = unit.Output().size();
+    unit.Launch();
+    ASSERT_TRUE(
+        Eventually([&] { return unit.Output().find("Waiting for MenuManager", printed) != std::string::npos; }));
+    unit.Bench("fault spi on");
+    unit.DeleteFile(kMenuSocketPath);
+    ASSERT_TRUE(Eventually([&] { return unit.Status("999") != eERR_INIT_NOT_DONE; }, 30s));
+    unit.Bench("fault spi off");
+    unit.WaitUntilReady();
+
+    std::vector<std::string> late;
+    EXPECT_TRUE(Eventually([&] { return (late = LateSetUp(unit)) == healthy; }, 10s))
+        << testing::PrintToString(late) << " against " << testing::PrintToString(healthy);
 }
 
 } // namespace
