@@ -124,18 +124,18 @@ public:
     /// Freezing takes the place of a flat frame. Unfreezing shows the flat frame again if the source has no usable
     /// signal then (a source that the monitor does not follow, only if it was flat before). Either sets the preview
     /// output from the destination that it repeats (the preview's, or the program's when it shows the program output)
-    /// as that is now.
+    /// as that is now. A freeze of a destination that is owed its set-up is owed too, and answers success.
     int SetFreezeMode(bool on, eDest_tag dest);
     /// What the destination holds, and so shows.
     bool GetFreezeMode(eDest_tag dest) const;
 
     /// The freeze that was asked for: the one owed while the hardware has not taken it, else the one held. A command
-    /// that gives a destination back its freeze state notes this one.
+    /// that gives a destination back its freeze state notes this one, and the freeze queries report it.
     bool GetAskedFreezeMode(eDest_tag dest) const;
 
     /// Gives a destination back the freeze state that a command found, or ends a freeze that the command undoes. A
-    /// state that does not hold is owed until the monitor's next pass or another freeze change sets it; a change to the
-    /// same state that fails too leaves it owed.
+    /// state that does not hold is owed until the monitor's next pass or another freeze change sets it; a change that
+    /// the processor refuses, or one to the same state that fails too, leaves it owed.
     int RestoreFreezeMode(bool on, eDest_tag dest);
 
     /// Starts the fades, sets the freeze states and sets up the destinations and layers that commands could not give
@@ -147,6 +147,9 @@ public:
     /// the records, as the records are then.
     int NoteSetup(eDest_tag dest, int status);
     bool IsSetupOwed(eDest_tag dest) const { return IsMainDest(dest) && m_owedSetup[ToInt(dest)]; }
+    /// For work that takes a destination's picture as it is: gives the destination its owed set-up now, as the monitor
+    /// would. One that the hardware still refuses stays owed, and its failure is returned.
+    int SetUpIfOwed(eDest_tag dest);
     /// Runs a step of the destination's set-up, and gives its failure only where the step left the destination owed,
     /// that is where the hardware refused it: a source without a signal fails its set-up too, which the monitor
     /// follows. `refused` stands for a refusal that the step itself answered with success.

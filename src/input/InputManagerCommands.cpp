@@ -173,7 +173,7 @@ int InputManager::HandleFREEZE(Command* cmd)
 {
     const eDest_tag dest = GetResourceManager()->GetProgramVXPPort();
     if (cmd->IsQuery())
-        return cmd->Reply(eSUCCESS, " -m %d  --min 0 --max 1", GetFreezeMode(dest) ? 1 : 0);
+        return cmd->Reply(eSUCCESS, " -m %d  --min 0 --max 1", GetAskedFreezeMode(dest) ? 1 : 0);
 
     int freeze = 0;
     if (!cmd->GetInt('m', freeze, 0, 1))

@@ -36,14 +36,22 @@ int InputManager::SetFreezeMode(bool on, eDest_tag dest)
 {
     if (!IsMainDest(dest))
         return eERR_FAILED;
+    // A destination that is owed its set-up still carries what it showed before. Its freeze waits for the set-up, so
+    // that it holds the picture of the input on record.
+    if (on && IsSetupOwed(dest)) {
+        m_owedFreeze[ToInt(dest)] = true;
+        return eSUCCESS;
+    }
     const tag_eVXPImageSelect state = on ? Frozen : Live;
     const std::optional<bool> owed = std::exchange(m_owedFreeze[ToInt(dest)], std::nullopt);
 
     FirstFailure result;
-    if (result.Note(GetGF9450(kMainVXP)->SetImageSelect(GetImage(dest), state)) >= 0)
+    const bool taken = result.Note(GetGF9450(kMainVXP)->SetImageSelect(GetImage(dest), state)) >= 0;
+    if (taken)
         m_imageState[ToInt(dest)] = state;
-    // The freeze hid whatever became of the source meanwhile.
-    if (!on && !GetFreezeMode(dest))
+    // The freeze hid whatever became of the source meanwhile. What a destination that is owed its set-up measures is
+    // not its source: the set-up decides the flat frame.
+    if (!on && !GetFreezeMode(dest) && !IsSetupOwed(dest))
         DecideFlatFrameAgain(dest);
 
     // A preview output that is black for the black that the next TAKE brings stays so, and shows the freeze after.
@@ -53,8 +61,9 @@ int InputManager::SetFreezeMode(bool on, eDest_tag dest)
         result.Note(SetMezzFromProgram(dest));
     else if (!MezzBlacked())
         result.Note(GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, state));
-    // A change that does not take leaves owed the same change that was owed before: it is still what was asked for.
-    if (result.Status() < 0 && owed == on)
+    // A change that the processor refused leaves owed what was owed before, and so does one to the same state that
+    // does not take in full: that is still what was asked for.
+    if (result.Status() < 0 && (!taken || owed == on))
         m_owedFreeze[ToInt(dest)] = owed;
     return result.Status();
 }

@@ -132,6 +132,14 @@ int InputManager::GiveBackOwedSetUps()
     return status;
 }
 
+int InputManager::SetUpIfOwed(eDest_tag dest)
+{
+    if (!IsSetupOwed(dest))
+        return eSUCCESS;
+    m_owedSetup[ToInt(dest)] = false;
+    return NoteSetup(dest, SetUpAgain(dest));
+}
+
 int InputManager::NoteSetup(eDest_tag dest, int status)
 {
     if (status < 0 && IsMainDest(dest))

@@ -60,8 +60,9 @@ int InputManager::SelectInput(int input)
         result.Note(SetupInput(input, dest, false));
     }
     // A frozen preview still holds the last input's picture, which a TAKE would put on air in place of this one. The
-    // freeze ends, as a PIP take's does, once the new picture is set up: that decides its flat frame.
-    if (GetFreezeMode(dest))
+    // freeze ends, as a PIP take's does, once the new picture is set up: that decides its flat frame. So does one that
+    // is owed still, which would freeze the new picture.
+    if (GetFreezeMode(dest) || GetAskedFreezeMode(dest))
         result.Note(RestoreFreezeMode(false, dest));
 
     UpdateHDCP(false);

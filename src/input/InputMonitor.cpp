@@ -71,10 +71,15 @@ void InputMonitor::Check(Side& side)
         if (number == kLogoInput || !InputManager::MayAcquire(input))
             continue;
 
+        // A destination that is owed its set-up may still carry what it showed before, whose signal is not this
+        // input's. Its set-up decides the flat frame, and the passes after it acquire.
+        const eDest_tag dest = resources->GetDestsByStatus(number, side.role).front();
+        if (m_manager.IsSetupOwed(dest))
+            continue;
         Backoff& backoff = side.backoff[number - kFirstInput];
         if (backoff.passesToSkip > 0)
             --backoff.passesToSkip;
-        else if (m_manager.NeedToAcquire(number, resources->GetDestsByStatus(number, side.role).front()))
+        else if (m_manager.NeedToAcquire(number, dest))
             Acquire(side, input);
         else
             FollowSync(side, input);

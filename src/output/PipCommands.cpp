@@ -224,9 +224,10 @@ int PipManager::handlePIPFREEZE(Command* cmd)
     if (!pip)
         return cmd->Reply(eERR_OUT_OF_RANGE);
 
-    // Every full-screen TAKE swaps the destinations, and the window records learn them only at a change of mode.
+    // Every full-screen TAKE swaps the destinations, and the window records learn them only at a change of mode. The
+    // freeze that was asked for is reported and toggled, though the hardware may owe it still.
     const eDest_tag dest = ownDest(*pip);
-    const bool frozen = GetInputManager()->GetFreezeMode(dest);
+    const bool frozen = GetInputManager()->GetAskedFreezeMode(dest);
     if (cmd->IsQuery())
         return cmd->Reply(eSUCCESS, " -p %d -m %d  --min 0 --max 1", ToInt(*pip), frozen);
 

@@ -192,9 +192,12 @@ int PipManager::unfreezeInputs()
 
 int PipManager::unfreeze(ePipSelect pip)
 {
-    if (!GetInputManager()->GetFreezeMode(ownDest(pip)))
+    // A freeze that is held ends, and so does one that is owed still.
+    InputManager* inputs = GetInputManager();
+    const eDest_tag dest = ownDest(pip);
+    if (!inputs->GetFreezeMode(dest) && !inputs->GetAskedFreezeMode(dest))
         return eSUCCESS;
-    return GetInputManager()->RestoreFreezeMode(false, ownDest(pip));
+    return inputs->RestoreFreezeMode(false, dest);
 }
 
 /// Gives the windows the destinations, paths and inputs that preview and program have now.

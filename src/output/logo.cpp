@@ -156,6 +156,16 @@ int LOGO::SaveLogo(int logo)
         return eSUCCESS;
     }
 
+    // A picture that is owed its set-up still carries what its destination showed before, which the still would keep
+    // as its input's: the still waits for the set-up. The program output shows both windows in PIP mode.
+    const eDest_tag program = GetResourceManager()->GetProgramVXPPort();
+    for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
+        if (dest != program && !GetSystemSettings()->IsPipMode())
+            continue;
+        if (const int status = GetInputManager()->SetUpIfOwed(dest); status < 0)
+            return status;
+    }
+
     SetFSWriteAddr(logo);
     SetFSReadAddr(logo);
     const int captured = Capture();

@@ -29,8 +29,9 @@ const Fault kFaults[] = {
       "EDID -i 5 -n 20", "TEMP -?", "CBLEQ -i 5 -c 3", "HDCP -i 5 -m 1", "FANCTRL -a 0 -s 50", "LOGOSAVE -l 1", "TAKE",
       kNewFormat, "OUTMODE -m 2", "OUTMODE -m 1", "DIAG -f"}},
     {"i2c", {"ICPHO -i 1 -a a -p 2", "ISLICE -i 1 -t 100", "ISYNC -i 1 -s 1", "IR -a 98 -r 0", "DIAG -f"}},
+    // A freeze asked for once a refused adjustment has left the program owed its set-up waits for that.
     {"vxp",
-     {"IBRT -i 5 -b 90", "IHCROP -i 5 -w 1000", "FREEZE -m 1", "FREEZE -m 0", "BLKVID -m 1", "BLKVID -m 0",
+     {"FREEZE -m 1", "FREEZE -m 0", "IBRT -i 5 -b 90", "IHCROP -i 5 -w 1000", "BLKVID -m 1", "BLKVID -m 0",
       "BACKGND -o 1 -b 4", "RBACKGND -r 10", "TAKE", kNewFormat, "DIAG -f"}},
     {"edid", {"EDID -i 5 -n 20", "EDIDTYPE -i 6 -t 0", "DIAG -f"}},
     {"panel", {"DIAG -f"}},
@@ -183,20 +184,22 @@ std::string ShownAgainstReported(Unit& unit)
         return fault;
     }
 
-    const auto expect = [&](const std::string& output, const std::vector<std::string>& lines,
-                            const std::string& input) {
+    const auto expect = [&](const std::string& output, const std::vector<std::string>& lines, const std::string& input,
+                            const std::string& window) {
         const auto up = std::ranges::find_if(lines, [](const std::string& line) {
             return line.starts_with("layer ") && line.find(" up ") != line.npos && line.find(" none ") == line.npos;
         });
-        const std::string window = kFullScreenWindow.at(std::stoi(input));
         if (lines.front() != "input " + input || up == lines.end() || !up->ends_with(window))
             fault += "the " + output + " output shows " + testing::PrintToString(lines) + " for input " + input +
                      " at " + window + "; ";
     };
-    expect("program", onProgram, program);
+    expect("program", onProgram, program, kFullScreenWindow.at(std::stoi(program)));
     if (unit.Config().model == 502) {
-        const bool showsProgram = Field(unit.Ok("OSRC -?"), "-s") == "1";
-        expect("preview", unit.Bench("output preview"), showsProgram ? program : preview);
+        // The preview board that repeats the program output fills its own with it.
+        if (Field(unit.Ok("OSRC -?"), "-s") == "1")
+            expect("preview", unit.Bench("output preview"), program, "program live up 1024x768 at 0,0");
+        else
+            expect("preview", unit.Bench("output preview"), preview, kFullScreenWindow.at(std::stoi(preview)));
     }
     return fault;
 }
@@ -657,11 +660,16 @@ TEST_F(Unit502, ASourceThatReturnsDuringAFaultIsShownAfterIt)
     const size_t printed = Output().size();
     Bench("plug 5 dvi 1280x720p @60");
     ASSERT_TRUE(Eventually([&] { return Output().find("Acquire program input(5)", printed) != std::string::npos; }));
-    EXPECT_LT(Status("FREEZE -m 1"), eSUCCESS); // runs only once the acquisition is over
-    EXPECT_EQ(Field(Ok("FREEZE -?"), "-m"), "0");
+    // Runs only once the acquisition is over, which found the source but could not set the program up for it: the
+    // freeze waits for the set-up.
+    EXPECT_EQ(Status("FREEZE -m 1"), eSUCCESS);
+    EXPECT_EQ(Field(Ok("FREEZE -?"), "-m"), "1");
 
     Bench("fault vxp off");
-    EXPECT_TRUE(Eventually([&] { return Picture(*this) == "input 5"; }));
+    const auto frozen = testing::Contains(testing::HasSubstr(" input 5 frozen up "));
+    EXPECT_TRUE(Eventually([&] {
+        return Picture(*this) == "input 5" && testing::Value(Bench("output program"), frozen);
+    })) << testing::PrintToString(Bench("output program"));
 }
 
 TEST(OwedFreeze, IsNotTakenForTheStateThatWasAskedFor)
@@ -685,6 +693,204 @@ TEST(OwedFreeze, IsNotTakenForTheStateThatWasAskedFor)
         EXPECT_EQ(Field(unit.Ok("FREEZE -?"), "-m"), "0") << line;
         EXPECT_TRUE(Eventually([&] { return std::ranges::count(unit.Bench("leds"), "FREEZE 0") == 1; }, 10s))
             << line << ": " << testing::PrintToString(unit.Bench("leds"));
+    }
+}
+
+/// A freeze asked for while a bus fault keeps a destination from being set up for its new input.
+struct FreezeCase {
+    const char* name;
+    int model;
+    std::vector<const char*> before; ///< with input 5 on air and input 1 on preview
+    std::vector<const char*> during; ///< under the fault; the last asks for the freeze, "press" ones on the panel
+    const char* query;               ///< that reports the freeze
+    const char* shows;               ///< the selection query whose input is frozen
+    const char* unfreeze;
+};
+
+void PrintTo(const FreezeCase& step, std::ostream* out)
+{
+    *out << step.name;
+}
+
+class FreezeWhileASetUpIsOwed : public testing::TestWithParam<FreezeCase> {};
+
+INSTANTIATE_TEST_SUITE_P(, FreezeWhileASetUpIsOwed,
+                         testing::Values(FreezeCase{"FullScreen",
+                                                    502,
+                                                    {},
+                                                    {"TAKE", "PREVIEW -i 3", "TAKE", "FREEZE -m 1"},
+                                                    "FREEZE -?",
+                                                    "PROGRAM -?",
+                                                    "FREEZE -m 0"},
+                                         FreezeCase{"FullScreenOn301",
+                                                    301,
+                                                    {},
+                                                    {"TAKE", "PREVIEW -i 3", "TAKE", "FREEZE -m 1"},
+                                                    "FREEZE -?",
+                                                    "PROGRAM -?",
+                                                    "FREEZE -m 0"},
+                                         FreezeCase{"FreezeKey",
+                                                    502,
+                                                    {},
+                                                    {"TAKE", "PREVIEW -i 3", "TAKE", "press FREEZE"},
+                                                    "FREEZE -?",
+                                                    "PROGRAM -?",
+                                                    "FREEZE -m 0"},
+                                         FreezeCase{"PreviewOutputShowingTheProgram",
+                                                    502,
+                                                    {"OSRC -s 1"},
+                                                    {"TAKE", "PREVIEW -i 3", "TAKE", "FREEZE -m 1"},
+                                                    "FREEZE -?",
+                                                    "PROGRAM -?",
+                                                    "FREEZE -m 0"},
+                                         FreezeCase{"Matrix",
+                                                    502,
+                                                    {"OUTMODE -m 3"},
+                                                    {"PIPISEL -p 2 -i 3", "TAKE", "PIPFREEZE -p 2"},
+                                                    "PIPFREEZE -p 2 -?",
+                                                    "PROGRAM -?",
+                                                    "PIPFREEZE -p 2"},
+                                         FreezeCase{"PipWindowOneOn301",
+                                                    301,
+                                                    {"OUTMODE -m 2", "PIPISEL -p 1 -i 6", "TAKE"},
+                                                    {"PIPISEL -p 1 -i 3", "TAKE", "PIPFREEZE -p 1"},
+                                                    "PIPFREEZE -p 1 -?",
+                                                    "PREVIEW -?",
+                                                    "PIPFREEZE -p 1"},
+                                         FreezeCase{"PipWindowOneFromThePanel",
+                                                    502,
+                                                    {"OUTMODE -m 2", "PIPISEL -p 1 -i 6", "TAKE"},
+                                                    {"PIPISEL -p 1 -i 3", "TAKE", "press PIP1+FREEZE"},
+                                                    "PIPFREEZE -p 1 -?",
+                                                    "PREVIEW -?",
+                                                    "PIPFREEZE -p 1"},
+                                         FreezeCase{"PipWindowTwo",
+                                                    502,
+                                                    {"OUTMODE -m 2"},
+                                                    {"PIPISEL -p 2 -i 3", "TAKE", "PIPFREEZE -p 2"},
+                                                    "PIPFREEZE -p 2 -?",
+                                                    "PROGRAM -?",
+                                                    "PIPFREEZE -p 2"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_P(FreezeWhileASetUpIsOwed, HoldsThePictureOfTheInputThatTheUnitReports)
+{
+    const FreezeCase& step = GetParam();
+    std::vector<std::string> sources = kSources;
+    sources.emplace_back("plug 6 dvi 1024x768 @60");
+    Unit unit({.model = step.model, .speed = 5, .bench = sources});
+    PowerOnWithFiveOnAirAndOneOnPreview(unit);
+    for (const char* line : step.before)
+        unit.Ok(line);
+
+    unit.Bench("fault i2c on");
+    for (const std::string line : step.during) {
+        if (line.starts_with("press "))
+            unit.Bench(line);
+        else
+            unit.Ask(line);
+    }
+    EXPECT_EQ(Field(unit.Ok(step.query), "-m"), "1");
+    unit.Bench("fault i2c off");
+
+    // The one frozen layer holds the input that the unit reports, and the preview output that repeats the program
+    // output shows it too.
+    const std::string input = Field(unit.Ok(step.shows), "-i");
+    const auto frozen = [&] {
+        const std::vector<std::string> lines = unit.Bench("output program");
+        const auto count =
+            std::ranges::count_if(lines, [](const std::string& line) { return line.find(" frozen ") != line.npos; });
+        const bool held = std::ranges::any_of(lines, [&](const std::string& line) {
+            return line.starts_with("layer ") && line.find(" input " + input + " frozen ") != line.npos;
+        });
+        const bool repeated =
+            Field(unit.Ask("OSRC -?"), "-s") != "1" || unit.Bench("output preview").front() == "input " + input;
+        return count == 1 && held && repeated;
+    };
+    EXPECT_TRUE(Eventually(frozen, 10s)) << "input " << input << ": "
+                                         << testing::PrintToString(unit.Bench("output program"));
+    EXPECT_EQ(Field(unit.Ok(step.query), "-m"), "1");
+
+    unit.Ok(step.unfreeze);
+    std::string fault;
+    EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
+    EXPECT_EQ(Field(unit.Ok(step.query), "-m"), "0");
+}
+
+TEST(OwedFreeze, EndsWithTheTakeThatReplacesThePicture)
+{
+    struct Case {
+        const char* mode;
+        std::vector<const char*> during; ///< under the fault: a freeze that is owed, then what replaces its picture
+    };
+    for (const Case& step : {Case{"1", {"TAKE", "PREVIEW -i 3", "TAKE", "FREEZE -m 1", "TAKE"}},
+                             Case{"3", {"PIPISEL -p 1 -i 3", "TAKE", "PIPFREEZE -p 1", "PIPISEL -p 1 -i 2", "TAKE"}},
+                             Case{"2", {"PIPISEL -p 1 -i 3", "TAKE", "PIPFREEZE -p 1", "PIPISEL -p 1 -i 2", "TAKE"}}}) {
+        Unit unit({.speed = 5, .bench = kSources});
+        PowerOnWithFiveOnAirAndOneOnPreview(unit);
+        unit.Ok(std::string("OUTMODE -m ") + step.mode);
+        unit.Bench("fault i2c on");
+        for (const char* line : step.during)
+            unit.Ask(line);
+        unit.Bench("fault i2c off");
+
+        std::string fault;
+        EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s))
+            << step.mode << ": " << fault;
+        EXPECT_EQ(Field(unit.Ok("FREEZE -?"), "-m"), "0") << step.mode;
+        EXPECT_EQ(Field(unit.Ok("PIPFREEZE -p 1 -?"), "-m"), "0") << step.mode;
+    }
+}
+
+TEST(InputMonitor, MeasuresADestinationOnlyOnceItsOwedSetUpHasTaken)
+{
+    Unit unit({.speed = 1, .bench = kSources});
+    PowerOnWithFiveOnAirAndOneOnPreview(unit);
+    unit.Ok("PREVIEW -i 3"); // which saves its own configuration
+    unit.Ok("PREVIEW -i 1");
+
+    unit.Bench("fault spi on");
+    EXPECT_LT(unit.Status("PREVIEW -i 3"), eSUCCESS);
+    const size_t printed = unit.Output().size();
+    ASSERT_TRUE(Eventually([&] { return unit.Output().find("End SetUpAgain", printed) != std::string::npos; }, 10s));
+    unit.Bench("fault spi off");
+
+    // The refused set-up waits a while before its next try. Until then the destination still carries input 1, whose
+    // signal must not be taken for input 3's.
+    std::string format;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < 3s) {
+        format = Field(unit.Ok("ISTAT -i 3 -p 0 -?"), "-f");
+        if (format.find("1024x768") != std::string::npos)
+            break;
+    }
+    EXPECT_THAT(format, testing::HasSubstr("1280x720p"));
+    std::string fault;
+    EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
+}
+
+TEST(LogoCapture, OfAPictureThatIsOwedItsSetUpWaitsForIt)
+{
+    // The program, and in PIP mode the window of the preview, which the still shows too.
+    for (const auto& [mode, lines] : {std::pair("1", std::vector<const char*>{"TAKE", "PREVIEW -i 3", "TAKE"}),
+                                      {"2", {"PIPISEL -p 1 -i 3", "TAKE"}}}) {
+        Unit unit({.speed = 5, .bench = kSources});
+        PowerOnWithFiveOnAirAndOneOnPreview(unit);
+        unit.Ok(std::string("OUTMODE -m ") + mode);
+        unit.Bench("fault i2c on");
+        for (const char* line : lines)
+            unit.Ask(line);
+
+        // A still of what the destination carried before would be taken for its input's.
+        EXPECT_LT(unit.Status("LOGOSAVE -l 1"), eSUCCESS) << mode;
+        EXPECT_EQ(Field(unit.Ok("LOGOSTAT -l 1 -?"), "-s"), "[EMPTY]") << mode;
+        EXPECT_EQ(Field(unit.Ok("FREEZE -?"), "-m"), "0") << mode;
+        unit.Bench("fault i2c off");
+
+        unit.Ok("LOGOSAVE -l 1");
+        std::string fault;
+        EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s))
+            << mode << ": " << fault;
     }
 }
 
