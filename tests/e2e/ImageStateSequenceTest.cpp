@@ -145,9 +145,8 @@ protected:
         for (const int window : {1, 2}) {
             const Side& side = window == 1 ? preview : program;
             const char* name = window == 1 ? "preview" : "program";
-            // A frozen layer holds the picture that it had, perhaps of another input.
-            const std::string prefix = side.frozen ? StringPrintf("layer %d input ", side.layer)
-                                                   : StringPrintf("layer %d input %d ", side.layer, side.input);
+            // A frozen layer, too, holds the picture of the input that the side reports.
+            const std::string prefix = StringPrintf("layer %d input %d ", side.layer, side.input);
             const auto line =
                 std::ranges::find_if(onProgram, [&](const auto& each) { return each.starts_with(prefix); });
             // PIP 1 shows the preview and PIP 2 the program.
@@ -246,6 +245,51 @@ TEST_F(ImageStateSequence, FaultsInsideAndBetweenStepsLeaveNothingBehind)
             kSettleTime))
             << wrong << " in mode " << now << ": " << testing::PrintToString(Bench("output preview"));
         if (step == "TAKE" && now == "1")
+            blackAsked = Field(Ok("BLACK -?"), "-m") == "1";
+    }
+    if (HasFailure())
+        ADD_FAILURE() << "after:\n" << StepsOfTheRun(steps);
+}
+
+TEST_F(ImageStateSequence, StepsDuringAFaultAreFinishedOnceItClears)
+{
+    // Each round runs a few steps while a bus or the processors fail: a freeze may come while a destination is owed
+    // its set-up.
+    constexpr int kRounds = 40;
+    constexpr const char* kFaults[] = {"spi", "i2c", "vxp"};
+    Random random;
+    std::vector<std::string> steps;
+    bool blackAsked = false;
+    for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+        const char* fault = random.Pick(kFaults);
+        steps.push_back(StringPrintf("fault %s on", fault));
+        Bench(steps.back());
+        bool took = false;
+        for (int count = random.Between(1, 4); count > 0; --count) {
+            const std::string mode = Field(Ok("OUTMODE -?"), "-m");
+            std::string step = random.OneIn(8)    ? "BLACK -m " + std::to_string(random.Between(0, 1))
+                               : random.OneIn(12) ? "LOGOSAVE -l " + std::to_string(random.Between(1, 3))
+                                                  : Step(random, mode);
+            steps.push_back(step);
+            blackAsked |= step == "BLACK -m 1";
+            took |= step == "TAKE";
+            if (!step.starts_with("plug") && !step.starts_with("unplug"))
+                Ask(step);
+        }
+        steps.push_back(StringPrintf("fault %s off", fault));
+        Bench(steps.back());
+
+        const std::string now = Field(Ok("OUTMODE -?"), "-m");
+        std::string wrong;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                const bool black = blackAsked || Field(Ok("BLACK -?"), "-m") == "1";
+                wrong = Fault(now, black) + Disagreement(now, black);
+                return wrong.empty();
+            },
+            kSettleTime))
+            << wrong << " in mode " << now << ": " << testing::PrintToString(Bench("output preview"));
+        if (took && now == "1")
             blackAsked = Field(Ok("BLACK -?"), "-m") == "1";
     }
     if (HasFailure())
