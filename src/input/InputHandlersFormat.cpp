@@ -137,6 +137,9 @@ private:
     {
         if (dest == eDest_tag::Undefined)
             return m_input->ResetSettings(dest);
+        // A destination that is owed its set-up may still carry another input's picture, which would be measured.
+        if (const int status = GetInputManager()->SetUpIfOwed(dest); status < 0)
+            return status;
 
         // Only the phase of the path in use can be measured again, so the other one's outlasts the reset.
         const ePath_tag path = GetResourceManager()->GetPath(InputNum(), dest);

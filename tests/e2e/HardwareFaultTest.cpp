@@ -842,9 +842,10 @@ TEST(OwedFreeze, EndsWithTheTakeThatReplacesThePicture)
     }
 }
 
-TEST(InputMonitor, MeasuresADestinationOnlyOnceItsOwedSetUpHasTaken)
+/// Leaves the preview owed its set-up for input 3 while it still carries input 1, with the hardware answering again:
+/// the input monitor waits a while after a refused set-up before it tries again.
+void OweThePreviewItsSetUp(Unit& unit)
 {
-    Unit unit({.speed = 1, .bench = kSources});
     PowerOnWithFiveOnAirAndOneOnPreview(unit);
     unit.Ok("PREVIEW -i 3"); // which saves its own configuration
     unit.Ok("PREVIEW -i 1");
@@ -854,9 +855,14 @@ TEST(InputMonitor, MeasuresADestinationOnlyOnceItsOwedSetUpHasTaken)
     const size_t printed = unit.Output().size();
     ASSERT_TRUE(Eventually([&] { return unit.Output().find("End SetUpAgain", printed) != std::string::npos; }, 10s));
     unit.Bench("fault spi off");
+}
 
-    // The refused set-up waits a while before its next try. Until then the destination still carries input 1, whose
-    // signal must not be taken for input 3's.
+TEST(InputMonitor, MeasuresADestinationOnlyOnceItsOwedSetUpHasTaken)
+{
+    Unit unit({.speed = 1, .bench = kSources});
+    ASSERT_NO_FATAL_FAILURE(OweThePreviewItsSetUp(unit));
+
+    // Input 1's signal must not be taken for input 3's.
     std::string format;
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < 3s) {
@@ -867,6 +873,18 @@ TEST(InputMonitor, MeasuresADestinationOnlyOnceItsOwedSetUpHasTaken)
     EXPECT_THAT(format, testing::HasSubstr("1280x720p"));
     std::string fault;
     EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
+}
+
+TEST(AutoConfig, OfAPictureThatIsOwedItsSetUpWaitsForIt)
+{
+    Unit unit({.speed = 1, .bench = kSources});
+    ASSERT_NO_FATAL_FAILURE(OweThePreviewItsSetUp(unit));
+
+    // Input 1's picture must not be taken for input 3's.
+    unit.Ok("IAUTOC");
+    std::string fault;
+    EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
+    EXPECT_EQ(Field(unit.Ok("IHTOTAL -i 3 -?"), "-t"), "1650");
 }
 
 TEST(LogoCapture, OfAPictureThatIsOwedItsSetUpWaitsForIt)
