@@ -42,15 +42,17 @@ int InputManager::SetFreezeMode(bool on, eDest_tag dest)
         m_owedFreeze[ToInt(dest)] = true;
         return eSUCCESS;
     }
-    const tag_eVXPImageSelect state = on ? Frozen : Live;
+    // What such a destination measures is not its source either: its set-up decides the flat frame, and an unfreeze
+    // of one that holds no freeze leaves the flat frame or live video that it shows.
+    const bool keep = !on && IsSetupOwed(dest) && !GetFreezeMode(dest);
+    const tag_eVXPImageSelect state = on ? Frozen : keep ? m_imageState[ToInt(dest)] : Live;
     const std::optional<bool> owed = std::exchange(m_owedFreeze[ToInt(dest)], std::nullopt);
 
     FirstFailure result;
     const bool taken = result.Note(GetGF9450(kMainVXP)->SetImageSelect(GetImage(dest), state)) >= 0;
     if (taken)
         m_imageState[ToInt(dest)] = state;
-    // The freeze hid whatever became of the source meanwhile. What a destination that is owed its set-up measures is
-    // not its source: the set-up decides the flat frame.
+    // The freeze hid whatever became of the source meanwhile.
     if (!on && !GetFreezeMode(dest) && !IsSetupOwed(dest))
         DecideFlatFrameAgain(dest);
 

@@ -857,6 +857,24 @@ void OweThePreviewItsSetUp(Unit& unit)
     unit.Bench("fault spi off");
 }
 
+TEST(OwedFreeze, EndsWithoutChangingThePictureOfAnOwedSetUp)
+{
+    Unit unit({.speed = 5, .bench = kSources});
+    PowerOnWithFiveOnAirAndOneOnPreview(unit);
+    unit.Bench("fault i2c on");
+    for (const char* line : {"TAKE", "PREVIEW -i 3", "TAKE"})
+        unit.Ask(line);
+    const std::vector<std::string> program = unit.Bench("output program");
+
+    // What the program's destination carries is not input 3, so the unfreeze cannot judge its signal.
+    unit.Ok("FREEZE -m 1");
+    unit.Ok("FREEZE -m 0");
+    EXPECT_EQ(unit.Bench("output program"), program);
+    unit.Bench("fault i2c off");
+    std::string fault;
+    EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
+}
+
 TEST(InputMonitor, MeasuresADestinationOnlyOnceItsOwedSetUpHasTaken)
 {
     Unit unit({.speed = 1, .bench = kSources});
