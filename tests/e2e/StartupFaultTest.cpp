@@ -38,6 +38,15 @@ class FaultAtPowerUp : public testing::TestWithParam<StartFault> {};
 INSTANTIATE_TEST_SUITE_P(, FaultAtPowerUp, testing::ValuesIn(kStartFaults),
                          [](const auto& test) { return test.param.name; });
 
+/// Whether the program output shows `input` live and nothing else.
+bool ShowsLive(Unit& unit, const std::string& input)
+{
+    const std::vector<std::string> lines = unit.Bench("output program");
+    return lines.front() == "input " + input && std::ranges::any_of(lines, [&input](const std::string& line) {
+               return line.starts_with("layer ") && line.find("input " + input + " live up ") != line.npos;
+           });
+}
+
 bool ShowsInputOneLive(Unit& unit)
 {
     const std::vector<std::string> lines = unit.Bench("output program");
@@ -91,7 +100,10 @@ TEST(FaultThroughThePowerUp, IsReportedUntilTheProcessorsComeUp)
         EXPECT_NE(status, eERR_INIT_NOT_DONE) << line;
     }
     unit.Bench("fault spi off");
-    EXPECT_TRUE(Eventually([&] { return ShowsInputOneLive(unit); }, 10s))
+
+    // The records follow the commands that the bus refused, and once it answers the program output follows them.
+    EXPECT_EQ(Field(unit.Ok("PROGRAM -?"), "-i"), "5");
+    EXPECT_TRUE(Eventually([&] { return ShowsLive(unit, "5"); }, 10s))
         << testing::PrintToString(unit.Bench("output program"));
     ExpectSwitchingWorks(unit);
 }
