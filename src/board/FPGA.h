@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 /// The board's FPGAs, as one space of 16-bit registers with a window for each: the Spartan S250 and the Virtex LX25 on
 /// the main board, the Virtex LX15 on the preview mezzanine and the Spartan S200 on the 3G board.
@@ -244,6 +245,9 @@ public:
     bool PipAlphaMixerSetTo0();
 
     // ---- Outlines and labels on the preview output (FPGAOverlay.cpp)
+    //
+    // What the bus refuses of a window's outline, label, label position or label switch stays owed, as last asked
+    // for, until RepeatFailedOverlays() or another call of the same kind for that window has written it.
 
     int SetPipRasterOutline(ePipSelect pip, int width, int height, int x, int y, tag_ePipColor color);
     int EnableOSDString(ePipSelect pip, bool on);
@@ -251,6 +255,8 @@ public:
     // These two take one window only.
     int LoadOSDStringForPip(ePipSelect pip, std::string_view text);
     int SetOSDPositionForPIP(ePipSelect pip, int column, int line);
+
+    int RepeatFailedOverlays();
 
     // In pixels.
     static int OSDFontWidth(eMVFont font);
@@ -428,6 +434,19 @@ private:
     std::optional<Fade> m_failedProgramFade;
     std::optional<Fade> m_failedPreviewFade;
     std::array<std::optional<int>, kLastDviInput - kFirstDviInput + 1> m_failedEqualization; ///< by input, from 5
+
+    /// What the bus refused of a PIP window's drawing on the preview output; under the command lock.
+    struct Outline {
+        int width, height, x, y;
+        tag_ePipColor color;
+    };
+    struct FailedOverlay {
+        std::optional<Outline> outline;
+        std::optional<bool> labelShown;
+        std::optional<std::string> label;
+        std::optional<std::pair<int, int>> labelPosition; ///< column, line
+    };
+    std::array<FailedOverlay, 2> m_failedOverlays; ///< by window
 };
 
 FPGA* GetFPGA();

@@ -125,7 +125,7 @@ int FPGA::SetPipRasterOutline(ePipSelect pip, int width, int height, int x, int 
 
     const Side horizontal(x, width, overlay->segmentsPerSide);
     const Side vertical(y, height, overlay->segmentsPerSide);
-    return WriteAll({
+    const int status = WriteAll({
         {overlay->outline + kHStart, horizontal.start},
         {overlay->outline + kHEnd, horizontal.end},
         {overlay->outline + kVStart, vertical.start},
@@ -136,6 +136,9 @@ int FPGA::SetPipRasterOutline(ePipSelect pip, int width, int height, int x, int 
         {overlay->segmentStart + kVSegmentStart, vertical.segmentStart},
         {overlay->outline + kColor, ToInt(color)},
     });
+    m_failedOverlays.at(overlay->label).outline =
+        status < 0 ? std::optional(Outline{width, height, x, y, color}) : std::nullopt;
+    return status;
 }
 
 int FPGA::EnableOSDString(ePipSelect pip, bool on)
@@ -143,35 +146,69 @@ int FPGA::EnableOSDString(ePipSelect pip, bool on)
     int labels = pip == ePipSelect::Both ? kBothLabels : 0;
     if (const Overlay* overlay = OverlayOf(pip))
         labels = 1 << overlay->label;
-    return on ? Modify(kLabelEnable, 0, labels) : Modify(kLabelEnable, ~kBothLabels | labels, 0);
+    const int status = on ? Modify(kLabelEnable, 0, labels) : Modify(kLabelEnable, ~kBothLabels | labels, 0);
+    for (const Overlay* overlay : {&kPip1, &kPip2}) {
+        if (labels & 1 << overlay->label)
+            m_failedOverlays.at(overlay->label).labelShown = status < 0 ? std::optional(on) : std::nullopt;
+    }
+    return status;
 }
 
-// The text goes into the bank that is not shown, so the screen never has half a label.
 int FPGA::LoadOSDStringForPip(ePipSelect pip, std::string_view text)
 {
     const Overlay* overlay = OverlayOf(pip);
     if (!overlay)
         return eERR_OUT_OF_RANGE;
 
-    const int bankBit = 1 << overlay->label;
-    bool bank1Shown = false;
-    if (const int status = ReadFlag(kLabelShownBank, bankBit, &bank1Shown); status != eSUCCESS)
-        return status;
+    // The text goes into the bank that is not shown, so the screen never has half a label.
+    const auto load = [&] {
+        const int bankBit = 1 << overlay->label;
+        bool bank1Shown = false;
+        if (const int status = ReadFlag(kLabelShownBank, bankBit, &bank1Shown); status != eSUCCESS)
+            return status;
 
-    FirstFailure result;
-    result.Note(WriteAll({{kLabelSelect, overlay->label | (bank1Shown ? 0 : kSelectBank1)}, {kLabelAddress, 0}}));
-    for (const char character : text)
-        result.Note(Write(kLabelData, static_cast<uint8_t>(character)));
-    result.Note(WriteAll({{kLabelData, ' '}, {kLabelData, '\0'}}));
-    if (result.Status() != eSUCCESS)
-        return result.Status();
-    return SetBits(kLabelShownBank, bankBit, !bank1Shown);
+        FirstFailure result;
+        result.Note(WriteAll({{kLabelSelect, overlay->label | (bank1Shown ? 0 : kSelectBank1)}, {kLabelAddress, 0}}));
+        for (const char character : text)
+            result.Note(Write(kLabelData, static_cast<uint8_t>(character)));
+        result.Note(WriteAll({{kLabelData, ' '}, {kLabelData, '\0'}}));
+        if (result.Status() != eSUCCESS)
+            return result.Status();
+        return SetBits(kLabelShownBank, bankBit, !bank1Shown);
+    };
+    const int status = load();
+    m_failedOverlays.at(overlay->label).label = status < 0 ? std::optional(std::string(text)) : std::nullopt;
+    return status;
 }
 
 int FPGA::SetOSDPositionForPIP(ePipSelect pip, int column, int line)
 {
     const Overlay* overlay = OverlayOf(pip);
-    return overlay ? WriteAll({{overlay->labelColumn, column}, {overlay->labelLine, line}}) : eSUCCESS;
+    if (!overlay)
+        return eSUCCESS;
+    const int status = WriteAll({{overlay->labelColumn, column}, {overlay->labelLine, line}});
+    m_failedOverlays.at(overlay->label).labelPosition =
+        status < 0 ? std::optional(std::pair(column, line)) : std::nullopt;
+    return status;
+}
+
+int FPGA::RepeatFailedOverlays()
+{
+    FirstFailure result;
+    for (const auto& [pip, overlay] : {std::pair(ePipSelect::Pip1, &kPip1), {ePipSelect::Pip2, &kPip2}}) {
+        // Copies: each call clears or notes again what it was owed.
+        const FailedOverlay failed = m_failedOverlays.at(overlay->label);
+        if (failed.label)
+            result.Note(LoadOSDStringForPip(pip, *failed.label));
+        if (failed.labelPosition)
+            result.Note(SetOSDPositionForPIP(pip, failed.labelPosition->first, failed.labelPosition->second));
+        if (const std::optional<Outline>& outline = failed.outline)
+            result.Note(
+                SetPipRasterOutline(pip, outline->width, outline->height, outline->x, outline->y, outline->color));
+        if (failed.labelShown)
+            result.Note(EnableOSDString(pip, *failed.labelShown));
+    }
+    return result.Status();
 }
 
 int FPGA::OSDFontWidth(eMVFont font)

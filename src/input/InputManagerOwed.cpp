@@ -42,6 +42,7 @@ int InputManager::GiveBackOwedStates()
         m_setupPassesToSkip = kPassesToSkipAfterRefusal;
     result.Note(GetFPGA()->RepeatFailedFades());
     result.Note(GetFPGA()->RepeatFailedEqualizations());
+    result.Note(GetFPGA()->RepeatFailedOverlays());
     result.Note(GiveBackOwedCalibrations());
     if (m_owedMezzLayer)
         m_owedMezzLayer = result.Note(TransitionUp(kMezzVXP, 0)) < 0;

@@ -139,10 +139,13 @@ TEST(ChipsAfterAFaultAtPowerUp, AreSetUpAsWithoutIt)
     }
 }
 
-/// What the end of the start sets up: the DVI inputs' equalisers, and the pictures.
+/// What the end of the start sets up: the DVI inputs' equalisers, the preview board's outlines and labels of the PIP
+/// windows, and the pictures.
 std::vector<std::string> LateSetUp(Unit& unit)
 {
-    std::vector<std::string> lines = Split(unit.Ok("FRR -r 310 -c 20"), '\n');
+    std::vector<std::string> lines;
+    for (const char* line : {"FRR -r 310 -c 20", "FRR -r 1200 -c 2C"})
+        std::ranges::copy(Split(unit.Ok(line), '\n'), std::back_inserter(lines));
     for (const char* output : {"output program", "output preview"})
         std::ranges::copy(unit.Bench(output), std::back_inserter(lines));
     return lines;
@@ -150,30 +153,37 @@ std::vector<std::string> LateSetUp(Unit& unit)
 
 TEST(FaultAtTheEndOfTheStart, LeavesTheBoardAsAStartWithoutIt)
 {
-    Unit unit({.speed = kSpeed, .bench = {"plug 1 rgb 1024x768 @60", "plug 5 dvi 1280x720p @60"}});
-    unit.PowerOn();
-    unit.Ok("CBLEQ -i 5 -c 3");
-    unit.Ok("SAVE");
-    unit.PowerCycle();
-    const std::vector<std::string> healthy = LateSetUp(unit);
-    unit.PowerCut();
+    const std::vector<std::vector<const char*>> setUps = {{"CBLEQ -i 5 -c 3"},
+                                                          {"OUTMODE -m 2", "PIPISEL -p 1 -i 5", "TAKE"}};
+    for (const std::vector<const char*>& setUp : setUps) {
+        SCOPED_TRACE(setUp.front());
+        Unit unit({.speed = kSpeed, .bench = {"plug 1 rgb 1024x768 @60", "plug 5 dvi 1280x720p @60"}});
+        unit.PowerOn();
+        for (const char* line : setUp)
+            unit.Ok(line);
+        unit.Ok("SAVE");
+        unit.PowerCycle();
+        const std::vector<std::string> healthy = LateSetUp(unit);
+        unit.PowerCut();
 
-    // The start waits for the menu's event socket, and a folder in its place holds it there, with the bus failing.
-    unit.DeleteFile(kMenuSocketPath);
-    unit.PutFile(std::string(kMenuSocketPath) + "/obstacle", "");
-    const size_t printed = unit.Output().size();
-    unit.Launch();
-    ASSERT_TRUE(
-        Eventually([&] { return unit.Output().find("Waiting for MenuManager", printed) != std::string::npos; }));
-    unit.Bench("fault spi on");
-    unit.DeleteFile(kMenuSocketPath);
-    ASSERT_TRUE(Eventually([&] { return unit.Status("999") != eERR_INIT_NOT_DONE; }, 30s));
-    unit.Bench("fault spi off");
-    unit.WaitUntilReady();
+        // The start waits for the menu's event socket, and a folder in its place holds it there, with the bus
+        // failing.
+        unit.DeleteFile(kMenuSocketPath);
+        unit.PutFile(std::string(kMenuSocketPath) + "/obstacle", "");
+        const size_t printed = unit.Output().size();
+        unit.Launch();
+        ASSERT_TRUE(
+            Eventually([&] { return unit.Output().find("Waiting for MenuManager", printed) != std::string::npos; }));
+        unit.Bench("fault spi on");
+        unit.DeleteFile(kMenuSocketPath);
+        ASSERT_TRUE(Eventually([&] { return unit.Status("999") != eERR_INIT_NOT_DONE; }, 30s));
+        unit.Bench("fault spi off");
+        unit.WaitUntilReady();
 
-    std::vector<std::string> late;
-    EXPECT_TRUE(Eventually([&] { return (late = LateSetUp(unit)) == healthy; }, 10s))
-        << testing::PrintToString(late) << " against " << testing::PrintToString(healthy);
+        std::vector<std::string> late;
+        EXPECT_TRUE(Eventually([&] { return (late = LateSetUp(unit)) == healthy; }, 10s))
+            << testing::PrintToString(late) << " against " << testing::PrintToString(healthy);
+    }
 }
 
 } // namespace
