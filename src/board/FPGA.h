@@ -330,9 +330,12 @@ public:
     /// The word of board/StatusBits.h. Usable from any thread.
     int GetHDCPStatus(uint16_t* word);
 
+    /// The switch and the modes share the control register. What the bus refuses of them stays owed until
+    /// RepeatFailedHdcpControl() or a later change of the same bits has written it.
     int SetHDCPEnable(bool enable);
     int SetHDCPInputMode(int input, bool on);
     int SetHDCPOutputMode(int output, bool on);
+    int RepeatFailedHdcpControl();
 
     /// Writes the blanking registers that do not hold their value yet. Needs the lock "HDCP".
     int SetHdcpBlacking(bool previewProtected, bool previewBlank, bool programProtected, bool programBlank);
@@ -390,6 +393,8 @@ private:
     int SetBits(int address, int bits, bool on) { return Modify(address, bits, on ? bits : 0); }
 
     int ReadFlag(int address, int bit, bool* flag);
+    /// SetBits() on the HDCP control register, which notes what the bus refused.
+    int SetHdcpControlBits(int bits, bool on);
     /// ReadFlag() for a strap, repeated while the bus fails (see SetMXRUnitType()).
     int ReadStrap(int address, int bit, bool* flag);
 
@@ -447,6 +452,8 @@ private:
         std::optional<std::pair<int, int>> labelPosition; ///< column, line
     };
     std::array<FailedOverlay, 2> m_failedOverlays; ///< by window
+    uint16_t m_failedHdcpBits = 0;                 ///< of the HDCP control register, under the command lock
+    uint16_t m_failedHdcpValues = 0;               ///< what those bits were to be
 };
 
 FPGA* GetFPGA();

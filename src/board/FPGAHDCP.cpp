@@ -49,19 +49,41 @@ int FPGA::GetHDCPStatus(uint16_t* word)
 
 int FPGA::SetHDCPEnable(bool enable)
 {
-    return SetBits(kControl, kEnable, enable);
+    return SetHdcpControlBits(kEnable, enable);
 }
 
 int FPGA::SetHDCPInputMode(int input, bool on)
 {
-    return IsDviInput(input) ? SetBits(kControl, kFirstInputOff << (input - kFirstDviInput), !on) : eSUCCESS;
+    return IsDviInput(input) ? SetHdcpControlBits(kFirstInputOff << (input - kFirstDviInput), !on) : eSUCCESS;
 }
 
 int FPGA::SetHDCPOutputMode(int output, bool on)
 {
     if (output != kProgramOutput && output != kPreviewOutput)
         return eSUCCESS;
-    return SetBits(kControl, output == kProgramOutput ? kProgramOutputOff : kPreviewOutputOff, !on);
+    return SetHdcpControlBits(output == kProgramOutput ? kProgramOutputOff : kPreviewOutputOff, !on);
+}
+
+int FPGA::SetHdcpControlBits(int bits, bool on)
+{
+    const int status = SetBits(kControl, bits, on);
+    if (status == eSUCCESS) {
+        m_failedHdcpBits &= ~bits;
+    } else {
+        m_failedHdcpBits |= bits;
+        m_failedHdcpValues = static_cast<uint16_t>((m_failedHdcpValues & ~bits) | (on ? bits : 0));
+    }
+    return status;
+}
+
+int FPGA::RepeatFailedHdcpControl()
+{
+    if (m_failedHdcpBits == 0)
+        return eSUCCESS;
+    const int status = Modify(kControl, m_failedHdcpBits, m_failedHdcpValues & m_failedHdcpBits);
+    if (status == eSUCCESS)
+        m_failedHdcpBits = 0;
+    return status;
 }
 
 int FPGA::SetHdcpBlacking(bool previewProtected, bool previewBlank, bool programProtected, bool programBlank)

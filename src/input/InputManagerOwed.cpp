@@ -43,6 +43,7 @@ int InputManager::GiveBackOwedStates()
     result.Note(GetFPGA()->RepeatFailedFades());
     result.Note(GetFPGA()->RepeatFailedEqualizations());
     result.Note(GetFPGA()->RepeatFailedOverlays());
+    result.Note(GetFPGA()->RepeatFailedHdcpControl());
     result.Note(GiveBackOwedCalibrations());
     if (m_owedMezzLayer)
         m_owedMezzLayer = result.Note(TransitionUp(kMezzVXP, 0)) < 0;

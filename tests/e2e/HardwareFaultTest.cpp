@@ -225,6 +225,8 @@ TEST_P(FaultThatClears, LeavesNoOutputDarkOrFrozen)
     unit.Ok("PREVIEW -i 1");
     for (const char* line : glitch.before)
         unit.Ok(line);
+    // The HDCP modes and switch, which no glitch changes
+    const std::string hdcpControl = unit.Ok("FRR -r 31E -c 1");
 
     Connection console = unit.Connect();
     const size_t printed = unit.Output().size();
@@ -243,6 +245,8 @@ TEST_P(FaultThatClears, LeavesNoOutputDarkOrFrozen)
     EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s))
         << fault << unit.Ask("PROGRAM -?") << " / " << unit.Ask("PREVIEW -?");
     EXPECT_EQ(Field(unit.Ok("FREEZE -?"), "-m"), "0");
+    EXPECT_TRUE(Eventually([&] { return unit.Ok("FRR -r 31E -c 1") == hdcpControl; }, 10s))
+        << unit.Ask("FRR -r 31E -c 1") << " against " << hdcpControl;
 
     // What the unit reports is what it has, and what it then does holds: a full-screen TAKE puts the preview on air.
     const std::string preview = Field(unit.Ok("PREVIEW -?"), "-i");
