@@ -272,7 +272,8 @@ TEST_F(ImageStateSequence, StepsDuringAFaultAreFinishedOnceItClears)
                                                   : Step(random, mode);
             steps.push_back(step);
             blackAsked |= step == "BLACK -m 1";
-            took |= step == "TAKE";
+            // Black changes with the next TAKE: one before the BLACK step leaves the output as it was.
+            took = step == "TAKE" || (took && !step.starts_with("BLACK"));
             if (!step.starts_with("plug") && !step.starts_with("unplug"))
                 Ask(step);
         }
