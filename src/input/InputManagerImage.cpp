@@ -38,8 +38,10 @@ int InputManager::SetFreezeMode(bool on, eDest_tag dest)
         return eERR_FAILED;
     // A destination that is owed its set-up still carries what it showed before. Its freeze waits for the set-up, so
     // that it holds the picture of the input on record.
+    // One that the layer holds as asked already stays as it is.
     if (on && IsSetupOwed(dest)) {
-        m_owedFreeze[ToInt(dest)] = true;
+        if (!GetFreezeMode(dest) || m_owedFreeze[ToInt(dest)].has_value())
+            m_owedFreeze[ToInt(dest)] = true;
         return eSUCCESS;
     }
     // What such a destination measures is not its source either: its set-up decides the flat frame, and an unfreeze

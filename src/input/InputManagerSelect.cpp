@@ -168,6 +168,13 @@ int InputManager::SetUpAgain(eDest_tag dest)
         if (MezzShows(ePreviewSource::Program) && dest == resources->GetProgramVXPPort())
             result.Note(SetupMezzFeedFromProgram());
     }
+    // A freeze asked for while the set-up was owed holds the picture that the set-up shows. The layer may still hold
+    // the frame from before, whose end the processor refused: it ends as a selection's does, and the owed freeze is
+    // given after.
+    if (result.Status() >= 0 && GetFreezeMode(dest) && m_owedFreeze[ToInt(dest)] == true) {
+        result.Note(SetFreezeMode(false, dest));
+        m_owedFreeze[ToInt(dest)] = true;
+    }
     DebugPrintf(kLogSwitching, "=================End SetUpAgain==================\n");
     return result.Status();
 }

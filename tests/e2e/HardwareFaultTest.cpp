@@ -879,6 +879,40 @@ TEST(OwedFreeze, EndsWithoutChangingThePictureOfAnOwedSetUp)
     EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
 }
 
+TEST(OwedFreeze, HoldsTheNewPictureThoughTheLayerKeptTheOldFreeze)
+{
+    // Window 1 is frozen on input 3. Each road gives it input 2 under a bus fault that also keeps the layer frozen,
+    // and the freeze asked for then must hold input 2's picture, not the frame kept from before.
+    struct Road {
+        const char* name;
+        std::vector<const char*> before;
+        std::vector<const char*> during;
+    };
+    for (const Road& road :
+         {Road{"full screen", {"PREVIEW -i 3"}, {"ISEL -i 2"}},
+          Road{"PIP", {"OUTMODE -m 2", "PIPISEL -p 1 -i 3", "TAKE"}, {"PIPISEL -p 1 -i 2", "TAKE"}}}) {
+        Unit unit({.speed = 5, .bench = kSources});
+        unit.PowerOn();
+        PutOnAir(unit, 5);
+        for (const char* line : road.before)
+            unit.Ok(line);
+        unit.Ok("PIPFREEZE -p 1");
+        unit.Bench("fault spi on");
+        for (const char* line : road.during)
+            unit.Ask(line);
+        unit.Ok("PIPFREEZE -p 1");
+        EXPECT_EQ(Field(unit.Ok("PIPFREEZE -p 1 -?"), "-m"), "1") << road.name;
+        unit.Bench("fault spi off");
+        const auto holds = [&] {
+            const std::vector<std::string> lines = unit.Bench("output program");
+            return std::ranges::any_of(
+                lines, [](const std::string& line) { return line.find("input 2 frozen") != line.npos; });
+        };
+        EXPECT_TRUE(Eventually(holds, 10s))
+            << road.name << ": " << testing::PrintToString(unit.Bench("output program"));
+    }
+}
+
 TEST(InputMonitor, MeasuresADestinationOnlyOnceItsOwedSetUpHasTaken)
 {
     Unit unit({.speed = 1, .bench = kSources});
