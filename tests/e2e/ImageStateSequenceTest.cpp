@@ -164,6 +164,22 @@ protected:
         return fault;
     }
 
+    /// Waits until the outputs show nothing that the unit does not report, and returns the display mode.
+    std::string ExpectAgreementSettles(bool blackAsked)
+    {
+        const std::string mode = Field(Ok("OUTMODE -?"), "-m");
+        std::string wrong;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                const bool black = blackAsked || Field(Ok("BLACK -?"), "-m") == "1";
+                wrong = Fault(mode, black) + Disagreement(mode, black);
+                return wrong.empty();
+            },
+            kSettleTime))
+            << wrong << " in mode " << mode << ": " << testing::PrintToString(Bench("output preview"));
+        return mode;
+    }
+
     const std::map<int, const char*> m_kinds = {
         {1, "rgb 1024x768 @60"}, {3, "rgb 800x600 @60"}, {5, "dvi 1280x720p @60"}, {6, "dvi 1920x1080p @60"}};
     std::map<int, bool> m_plugged = {{2, true}};
@@ -234,16 +250,7 @@ TEST_F(ImageStateSequence, FaultsInsideAndBetweenStepsLeaveNothingBehind)
             Bench(StringPrintf("fault %s off", fault));
         }
 
-        const std::string now = Field(Ok("OUTMODE -?"), "-m");
-        std::string wrong;
-        EXPECT_TRUE(Eventually(
-            [&] {
-                const bool black = blackAsked || Field(Ok("BLACK -?"), "-m") == "1";
-                wrong = Fault(now, black) + Disagreement(now, black);
-                return wrong.empty();
-            },
-            kSettleTime))
-            << wrong << " in mode " << now << ": " << testing::PrintToString(Bench("output preview"));
+        const std::string now = ExpectAgreementSettles(blackAsked);
         if (step == "TAKE" && now == "1")
             blackAsked = Field(Ok("BLACK -?"), "-m") == "1";
     }
@@ -280,16 +287,7 @@ TEST_F(ImageStateSequence, StepsDuringAFaultAreFinishedOnceItClears)
         steps.push_back(StringPrintf("fault %s off", fault));
         Bench(steps.back());
 
-        const std::string now = Field(Ok("OUTMODE -?"), "-m");
-        std::string wrong;
-        EXPECT_TRUE(Eventually(
-            [&] {
-                const bool black = blackAsked || Field(Ok("BLACK -?"), "-m") == "1";
-                wrong = Fault(now, black) + Disagreement(now, black);
-                return wrong.empty();
-            },
-            kSettleTime))
-            << wrong << " in mode " << now << ": " << testing::PrintToString(Bench("output preview"));
+        const std::string now = ExpectAgreementSettles(blackAsked);
         if (took && now == "1")
             blackAsked = Field(Ok("BLACK -?"), "-m") == "1";
     }
