@@ -16,6 +16,19 @@ bool HasCursor(const std::string& row)
     return row.starts_with('>') || row.starts_with('#');
 }
 
+/// The title, a blank row, the bar and the percentage in the middle of the last row.
+bool IsProgressBar(const std::vector<std::string>& rows)
+{
+    constexpr size_t kPercentColumn = 10;
+    if (rows.size() != 4 || rows[1].find_first_not_of(' ') != std::string::npos ||
+        rows[2].find_first_not_of("\xDB ") != std::string::npos)
+        return false;
+    const std::string_view last = rows[3];
+    const size_t digits = last.find_first_not_of("0123456789", kPercentColumn);
+    return last.find_first_not_of(' ') == kPercentColumn && digits != std::string::npos && digits > kPercentColumn &&
+           last[digits] == '%' && last.find_first_not_of(' ', digits + 1) == std::string::npos;
+}
+
 } // namespace
 
 std::string Condense(const std::vector<std::string>& rows)
@@ -30,6 +43,16 @@ std::string Condense(const std::vector<std::string>& rows)
         screen += row.substr(0, row.find_last_not_of(' ') + 1) + '|';
     }
     return screen.substr(0, screen.size() - 1);
+}
+
+std::vector<std::string> FrontPanel::Rows()
+{
+    std::vector<std::string> rows;
+    Eventually([&] {
+        rows = m_unit.Bench("screen");
+        return !IsProgressBar(rows);
+    });
+    return rows;
 }
 
 testing::AssertionResult FrontPanel::Shows(const std::string& text)

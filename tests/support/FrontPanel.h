@@ -19,7 +19,10 @@ public:
 
     explicit FrontPanel(Unit& unit) : m_unit(unit) {}
 
-    std::vector<std::string> Rows() { return m_unit.Bench("screen"); }
+    /// The menu, once the progress of a command that is drawn over it has gone. The menu draws the progress of a
+    /// command that a key started only once the command has ended, and that of another command too when a redraw was
+    /// waiting for it; the progress's end brings back what it covered, and keys act on the menu meanwhile.
+    std::vector<std::string> Rows();
 
     /// Condensed, as are the screens that the operations below return.
     std::string Screen() { return Condense(Rows()); }
