@@ -215,7 +215,8 @@ void MarkInitializationComplete()
     for (int channel = 1; channel <= kEdidChannelCount; ++channel) {
         EDID* edid = GetEDIDPtr(channel);
         edid->SetInitializationComplete(true);
-        // A source may read the memory from now on: a factory reset that it refused comes first.
+        // A source may read the memory from now on: a factory reset that it refused comes first, and the first use
+        // of the channel after the flag writes it.
         if (edid->OwesFactoryImage())
             GetEDIDPtr(channel);
     }

@@ -29,6 +29,8 @@ constexpr int kDviReceiverReset = 0x0182;
 constexpr int kSdiReceiverReset = 0x0188;
 constexpr int kDecoderReset = 0x018C;
 
+constexpr uint16_t kDviReceiversEnabled = 1;
+
 // The resets are active low, with a bit for each chip.
 constexpr uint16_t kAllDviReceiversRun = 0x1111;
 constexpr uint16_t kBothDecodersRun = 0x11;
@@ -119,7 +121,7 @@ int FPGA::BringUp()
     result.Note(InitVXP());
     TimeDelay_ms(50);
 
-    result.Note(SetDVIReceiverEnable(1));
+    result.Note(SetDVIReceiverEnable(kDviReceiversEnabled));
     TimeDelay_ms(250);
     result.Note(SetDVIReceiverReset(kAllDviReceiversRun));
     result.Note(SetDecoderReset(kBothDecodersRun));

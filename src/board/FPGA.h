@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 /// The board's FPGAs, as one space of 16-bit registers with a window for each: the Spartan S250 and the Virtex LX25 on
@@ -393,6 +394,7 @@ private:
     int SetBits(int address, int bits, bool on) { return Modify(address, bits, on ? bits : 0); }
 
     int ReadFlag(int address, int bit, bool* flag);
+    bool IsBitSet(int address, int bit); ///< false when the read fails
     /// SetBits() on the HDCP control register, which notes what the bus refused.
     int SetHdcpControlBits(int bits, bool on);
     /// ReadFlag() for a strap, repeated while the bus fails (see SetMXRUnitType()).
@@ -406,7 +408,15 @@ private:
 
     /// The steps of the construction, in order. Returns the first failure.
     int BringUp();
-    bool IsBitSet(int address, int bit); ///< false when the read fails
+
+    /// Keeps in `owed` what a call was asked for when the bus refused it (`status` a failure), for the
+    /// RepeatFailed...() of its kind to write again, and forgets it once a call has written it. Returns `status`.
+    template <typename T>
+    static int NoteOwed(std::optional<T>& owed, int status, std::type_identity_t<T> asked)
+    {
+        owed = status < 0 ? std::optional<T>(std::move(asked)) : std::nullopt;
+        return status;
+    }
 
     void CheckScratchRegisters();
     int ResetWindow(int window);

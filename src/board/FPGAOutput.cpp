@@ -203,8 +203,7 @@ int FPGA::FadeToBlackOnOutput(int output, bool toBlack, int frames, bool wait)
     const auto start = [&](const Stage& stage, std::optional<Fade>* failed) {
         const int status = WriteAll({{stage.fader + kFadeStep, fpga::TransitionStep(frames)},
                                      {stage.fader + kFadeControl, toBlack ? kFadeToBlack : kFadeToPicture}});
-        result.Note(status);
-        *failed = status < 0 ? std::optional<Fade>({.toBlack = toBlack, .frames = frames}) : std::nullopt;
+        result.Note(NoteOwed(*failed, status, {.toBlack = toBlack, .frames = frames}));
     };
     if (program)
         start(kProgramStage, &m_failedProgramFade);

@@ -136,9 +136,7 @@ int FPGA::SetPipRasterOutline(ePipSelect pip, int width, int height, int x, int 
         {overlay->segmentStart + kVSegmentStart, vertical.segmentStart},
         {overlay->outline + kColor, ToInt(color)},
     });
-    m_failedOverlays.at(overlay->label).outline =
-        status < 0 ? std::optional(Outline{width, height, x, y, color}) : std::nullopt;
-    return status;
+    return NoteOwed(m_failedOverlays.at(overlay->label).outline, status, Outline{width, height, x, y, color});
 }
 
 int FPGA::EnableOSDString(ePipSelect pip, bool on)
@@ -149,7 +147,7 @@ int FPGA::EnableOSDString(ePipSelect pip, bool on)
     const int status = on ? Modify(kLabelEnable, 0, labels) : Modify(kLabelEnable, ~kBothLabels | labels, 0);
     for (const Overlay* overlay : {&kPip1, &kPip2}) {
         if (labels & 1 << overlay->label)
-            m_failedOverlays.at(overlay->label).labelShown = status < 0 ? std::optional(on) : std::nullopt;
+            NoteOwed(m_failedOverlays.at(overlay->label).labelShown, status, on);
     }
     return status;
 }
@@ -177,8 +175,7 @@ int FPGA::LoadOSDStringForPip(ePipSelect pip, std::string_view text)
         return SetBits(kLabelShownBank, bankBit, !bank1Shown);
     };
     const int status = load();
-    m_failedOverlays.at(overlay->label).label = status < 0 ? std::optional(std::string(text)) : std::nullopt;
-    return status;
+    return NoteOwed(m_failedOverlays.at(overlay->label).label, status, std::string(text));
 }
 
 int FPGA::SetOSDPositionForPIP(ePipSelect pip, int column, int line)
@@ -187,9 +184,7 @@ int FPGA::SetOSDPositionForPIP(ePipSelect pip, int column, int line)
     if (!overlay)
         return eSUCCESS;
     const int status = WriteAll({{overlay->labelColumn, column}, {overlay->labelLine, line}});
-    m_failedOverlays.at(overlay->label).labelPosition =
-        status < 0 ? std::optional(std::pair(column, line)) : std::nullopt;
-    return status;
+    return NoteOwed(m_failedOverlays.at(overlay->label).labelPosition, status, {column, line});
 }
 
 int FPGA::RepeatFailedOverlays()

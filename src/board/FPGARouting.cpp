@@ -194,8 +194,7 @@ int FPGA::SetDviInputEqualization(int input, int level)
         return eERR_OUT_OF_RANGE;
     const int index = input - kFirstDviInput;
     const int status = Write(kDviReceivers[index].equalizer, static_cast<uint16_t>((level + 1) * kEqualizerStep));
-    m_failedEqualization.at(index) = status < 0 ? std::optional(level) : std::nullopt;
-    return status;
+    return NoteOwed(m_failedEqualization.at(index), status, level);
 }
 
 int FPGA::RepeatFailedEqualizations()
