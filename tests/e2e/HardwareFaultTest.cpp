@@ -42,6 +42,14 @@ const Fault kFaults[] = {
     {"sdi", {}},
 };
 
+/// Starts the unit with input 5 on air and input 1 on preview.
+void PowerOnWithFiveOnAirAndOneOnPreview(Unit& unit)
+{
+    unit.PowerOn();
+    PutOnAir(unit, 5);
+    unit.Ok("PREVIEW -i 1");
+}
+
 class HardwareFault : public testing::TestWithParam<Fault> {};
 
 INSTANTIATE_TEST_SUITE_P(, HardwareFault, testing::ValuesIn(kFaults), [](const auto& test) { return test.param.name; });
@@ -50,9 +58,7 @@ TEST_P(HardwareFault, IsReportedAndLeavesNoTrace)
 {
     const Fault& fault = GetParam();
     Unit unit({.board3G = true, .speed = 500, .bench = ShowSources()});
-    unit.PowerOn();
-    PutOnAir(unit, 5);
-    unit.Ok("PREVIEW -i 1");
+    PowerOnWithFiveOnAirAndOneOnPreview(unit);
 
     unit.Bench("fault " + fault.name + " on");
     for (const char* line : fault.failing)
@@ -204,6 +210,15 @@ std::string ShownAgainstReported(Unit& unit)
     return fault;
 }
 
+/// Waits until the outputs show what the unit reports; a failure tells what they show instead.
+testing::AssertionResult ShowsWhatItReports(Unit& unit)
+{
+    std::string fault;
+    if (Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << fault;
+}
+
 void PrintTo(const Glitch& glitch, std::ostream* out)
 {
     *out << glitch.name;
@@ -220,13 +235,12 @@ TEST_P(FaultThatClears, LeavesNoOutputDarkOrFrozen)
     UnitConfig config = glitch.unit;
     config.bench = kSources;
     Unit unit(config);
-    unit.PowerOn();
-    PutOnAir(unit, 5);
-    unit.Ok("PREVIEW -i 1");
+    PowerOnWithFiveOnAirAndOneOnPreview(unit);
     for (const char* line : glitch.before)
         unit.Ok(line);
     // The HDCP modes and switch, which no glitch changes
-    const std::string hdcpControl = unit.Ok("FRR -r 31E -c 1");
+    const char* readHdcpControl = "FRR -r 31E -c 1";
+    const std::string hdcpControl = unit.Ok(readHdcpControl);
 
     Connection console = unit.Connect();
     const size_t printed = unit.Output().size();
@@ -241,12 +255,10 @@ TEST_P(FaultThatClears, LeavesNoOutputDarkOrFrozen)
     unit.Bench("fault " + glitch.fault + " off");
     EXPECT_LT(StatusOf(reply), eSUCCESS) << reply;
 
-    std::string fault;
-    EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s))
-        << fault << unit.Ask("PROGRAM -?") << " / " << unit.Ask("PREVIEW -?");
+    EXPECT_TRUE(ShowsWhatItReports(unit)) << unit.Ask("PROGRAM -?") << " / " << unit.Ask("PREVIEW -?");
     EXPECT_EQ(Field(unit.Ok("FREEZE -?"), "-m"), "0");
-    EXPECT_TRUE(Eventually([&] { return unit.Ok("FRR -r 31E -c 1") == hdcpControl; }, 10s))
-        << unit.Ask("FRR -r 31E -c 1") << " against " << hdcpControl;
+    EXPECT_TRUE(Eventually([&] { return unit.Ok(readHdcpControl) == hdcpControl; }, 10s))
+        << unit.Ask(readHdcpControl) << " against " << hdcpControl;
 
     // What the unit reports is what it has, and what it then does holds: a full-screen TAKE puts the preview on air.
     const std::string preview = Field(unit.Ok("PREVIEW -?"), "-i");
@@ -254,19 +266,15 @@ TEST_P(FaultThatClears, LeavesNoOutputDarkOrFrozen)
     if (Field(unit.Ok("OUTMODE -?"), "-m") == "1") {
         EXPECT_EQ(Field(unit.Ok("PROGRAM -?"), "-i"), preview);
     }
-    EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
+    EXPECT_TRUE(ShowsWhatItReports(unit));
 }
 
 TEST(ProcessorReset, LeavesTheLayersAsTheModeHasThem)
 {
     // In each mode a line that keeps the processor busy.
     for (const auto& [mode, line] : {std::pair("1", "PREVIEW -i 2"), {"3", "OUTMODE -m 3"}}) {
-        UnitConfig config{.speed = 1};
-        config.bench = kSources;
-        Unit unit(config);
-        unit.PowerOn();
-        PutOnAir(unit, 5);
-        unit.Ok("PREVIEW -i 1");
+        Unit unit({.speed = 1, .bench = kSources});
+        PowerOnWithFiveOnAirAndOneOnPreview(unit);
         unit.Ok(std::string("OUTMODE -m ") + mode);
 
         // A processor that stays silent long enough is reset, and comes back with every layer up.
@@ -280,9 +288,7 @@ TEST(ProcessorReset, LeavesTheLayersAsTheModeHasThem)
         ASSERT_NE(unit.Output().find("Resetting chip as last resort done", printed), std::string::npos) << mode;
         unit.Bench("fault vxp off");
 
-        std::string fault;
-        EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s))
-            << "mode " << mode << ": " << fault;
+        EXPECT_TRUE(ShowsWhatItReports(unit)) << "mode " << mode;
         EXPECT_TRUE(Eventually(
             [&] {
                 const std::vector<std::string> lines = unit.Bench("output program");
@@ -293,14 +299,6 @@ TEST(ProcessorReset, LeavesTheLayersAsTheModeHasThem)
             10s))
             << "mode " << mode << ": " << testing::PrintToString(unit.Bench("output program"));
     }
-}
-
-/// Starts the unit with input 5 on air and input 1 on preview.
-void PowerOnWithFiveOnAirAndOneOnPreview(Unit& unit)
-{
-    unit.PowerOn();
-    PutOnAir(unit, 5);
-    unit.Ok("PREVIEW -i 1");
 }
 
 /// The names of the settings that a processor holds: "port 0 deinterlacer", "output timing".
@@ -343,9 +341,7 @@ void ResetProcessor(Unit& unit, const std::string& processor, const std::string&
 
 TEST(ProcessorReset, GivesBackEverySettingThatTheProcessorsLost)
 {
-    UnitConfig config{.speed = 1};
-    config.bench = kSources;
-    Unit unit(config);
+    Unit unit({.speed = 1, .bench = kSources});
     PowerOnWithFiveOnAirAndOneOnPreview(unit);
     unit.Ok("PIPFREEZE -p 1");
     const std::set<std::string> main = SettingsHeld(unit, "main");
@@ -374,8 +370,7 @@ TEST(ProcessorReset, GivesBackEverySettingThatTheProcessorsLost)
     EXPECT_EQ(missing("mezz", mezz), "");
 
     unit.Ok("PIPFREEZE -p 1");
-    std::string fault;
-    EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
+    EXPECT_TRUE(ShowsWhatItReports(unit));
 }
 
 struct ImagesCase {
@@ -520,9 +515,7 @@ TEST(ProcessorReset, ThenAPowerCutStartsAsSaved)
         unit.PowerOn();
 
         EXPECT_EQ(Field(unit.Ok("OUTMODE -?"), "-m"), "2") << givenBack;
-        std::string fault;
-        EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s))
-            << givenBack << ": " << fault;
+        EXPECT_TRUE(ShowsWhatItReports(unit)) << givenBack;
     }
 }
 
@@ -538,11 +531,10 @@ TEST(ProcessorReset, DuringALogoCaptureLeavesTheProgramLive)
     EXPECT_LT(StatusOf(console.ReadUntil('\x04')), eSUCCESS);
     ResetProcessor(unit, "main", "BACKGND -o 1 -b 1");
 
-    std::string fault;
-    EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
+    EXPECT_TRUE(ShowsWhatItReports(unit));
     EXPECT_EQ(Field(unit.Ok("FREEZE -?"), "-m"), "0");
     unit.Ok("LOGOSAVE -l 1");
-    EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
+    EXPECT_TRUE(ShowsWhatItReports(unit));
 }
 
 TEST(ProcessorReset, WhileAnotherConsoleChangesThePicture)
@@ -557,9 +549,7 @@ TEST(ProcessorReset, WhileAnotherConsoleChangesThePicture)
         ResetProcessor(unit, "main", "BACKGND -o 1 -b 1");
         EXPECT_LT(StatusOf(other.ReadUntil('\x04')), eSUCCESS) << line;
 
-        std::string fault;
-        EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s))
-            << line << ": " << fault;
+        EXPECT_TRUE(ShowsWhatItReports(unit)) << line;
         EXPECT_EQ(Field(unit.Ok("FREEZE -?"), "-m"), "0") << line;
     }
 }
@@ -573,8 +563,7 @@ TEST(ProcessorReset, WhileThePanelTakes)
     unit.Bench("press TAKE");
     ResetProcessor(unit, "main", "BACKGND -o 1 -b 1");
 
-    std::string fault;
-    EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
+    EXPECT_TRUE(ShowsWhatItReports(unit));
     EXPECT_TRUE(Eventually([&] { return std::ranges::count(unit.Bench("leds"), "FREEZE 0") == 1; }, 10s))
         << testing::PrintToString(unit.Bench("leds"));
 }
@@ -622,20 +611,14 @@ TEST(ProcessorReset, FreezesTheProgramAsAsked)
         EXPECT_EQ(Field(unit.Ok(step.query), "-m"), asked ? "1" : "0") << name;
         if (asked)
             unit.Ok(step.mode == std::string("1") ? "FREEZE -m 0" : step.freeze);
-        std::string fault;
-        EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s))
-            << name << ": " << fault;
+        EXPECT_TRUE(ShowsWhatItReports(unit)) << name;
     }
 }
 
 TEST(OutputFormat, ThatTheProcessorRefusedComesOnceItAnswers)
 {
-    UnitConfig config;
-    config.bench = kSources;
-    Unit unit(config);
-    unit.PowerOn();
-    PutOnAir(unit, 5);
-    unit.Ok("PREVIEW -i 1");
+    Unit unit({.bench = kSources});
+    PowerOnWithFiveOnAirAndOneOnPreview(unit);
 
     // Each output shows its XGA source within the HD raster, pillar-boxed.
     for (const auto& [option, output] : {std::pair("1", "program"), {"3", "preview"}}) {
@@ -816,8 +799,7 @@ TEST_P(FreezeWhileASetUpIsOwed, HoldsThePictureOfTheInputThatTheUnitReports)
     EXPECT_EQ(Field(unit.Ok(step.query), "-m"), "1");
 
     unit.Ok(step.unfreeze);
-    std::string fault;
-    EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
+    EXPECT_TRUE(ShowsWhatItReports(unit));
     EXPECT_EQ(Field(unit.Ok(step.query), "-m"), "0");
 }
 
@@ -838,9 +820,7 @@ TEST(OwedFreeze, EndsWithTheTakeThatReplacesThePicture)
             unit.Ask(line);
         unit.Bench("fault i2c off");
 
-        std::string fault;
-        EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s))
-            << step.mode << ": " << fault;
+        EXPECT_TRUE(ShowsWhatItReports(unit)) << step.mode;
         EXPECT_EQ(Field(unit.Ok("FREEZE -?"), "-m"), "0") << step.mode;
         EXPECT_EQ(Field(unit.Ok("PIPFREEZE -p 1 -?"), "-m"), "0") << step.mode;
     }
@@ -875,8 +855,7 @@ TEST(OwedFreeze, EndsWithoutChangingThePictureOfAnOwedSetUp)
     unit.Ok("FREEZE -m 0");
     EXPECT_EQ(unit.Bench("output program"), program);
     unit.Bench("fault i2c off");
-    std::string fault;
-    EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
+    EXPECT_TRUE(ShowsWhatItReports(unit));
 }
 
 TEST(OwedFreeze, HoldsTheNewPictureThoughTheLayerKeptTheOldFreeze)
@@ -927,8 +906,7 @@ TEST(InputMonitor, MeasuresADestinationOnlyOnceItsOwedSetUpHasTaken)
             break;
     }
     EXPECT_THAT(format, testing::HasSubstr("1280x720p"));
-    std::string fault;
-    EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
+    EXPECT_TRUE(ShowsWhatItReports(unit));
 }
 
 TEST(AutoConfig, OfAPictureThatIsOwedItsSetUpWaitsForIt)
@@ -938,8 +916,7 @@ TEST(AutoConfig, OfAPictureThatIsOwedItsSetUpWaitsForIt)
 
     // Input 1's picture must not be taken for input 3's.
     unit.Ok("IAUTOC");
-    std::string fault;
-    EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s)) << fault;
+    EXPECT_TRUE(ShowsWhatItReports(unit));
     EXPECT_EQ(Field(unit.Ok("IHTOTAL -i 3 -?"), "-t"), "1650");
 }
 
@@ -962,9 +939,7 @@ TEST(LogoCapture, OfAPictureThatIsOwedItsSetUpWaitsForIt)
         unit.Bench("fault i2c off");
 
         unit.Ok("LOGOSAVE -l 1");
-        std::string fault;
-        EXPECT_TRUE(Eventually([&] { return (fault = ShownAgainstReported(unit)).empty(); }, 10s))
-            << mode << ": " << fault;
+        EXPECT_TRUE(ShowsWhatItReports(unit)) << mode;
     }
 }
 

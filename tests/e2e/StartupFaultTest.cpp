@@ -38,21 +38,30 @@ class FaultAtPowerUp : public testing::TestWithParam<StartFault> {};
 INSTANTIATE_TEST_SUITE_P(, FaultAtPowerUp, testing::ValuesIn(kStartFaults),
                          [](const auto& test) { return test.param.name; });
 
-/// Whether the program output shows `input` live and nothing else.
-bool ShowsLive(Unit& unit, const std::string& input)
+/// Whether the program output shows `input` live and nothing else, at `window` when one is given.
+bool ShowsLive(Unit& unit, const std::string& input, const std::string& window = "")
 {
     const std::vector<std::string> lines = unit.Bench("output program");
-    return lines.front() == "input " + input && std::ranges::any_of(lines, [&input](const std::string& line) {
-               return line.starts_with("layer ") && line.find("input " + input + " live up ") != line.npos;
+    const std::string layer = "input " + input + " live up " + window;
+    return lines.front() == "input " + input && std::ranges::any_of(lines, [&layer](const std::string& line) {
+               return line.starts_with("layer ") && line.find(layer) != line.npos;
            });
 }
 
 bool ShowsInputOneLive(Unit& unit)
 {
-    const std::vector<std::string> lines = unit.Bench("output program");
-    return lines.front() == "input 1" && std::ranges::any_of(lines, [](const std::string& line) {
-               return line.starts_with("layer ") && line.find("input 1 live up 1024x768 at 0,0") != line.npos;
-           });
+    return ShowsLive(unit, "1", "1024x768 at 0,0");
+}
+
+/// Starts the unit with `fault` on from the first moment, and clears it `length` after the bench answers.
+void LaunchThroughAFault(Unit& unit, const std::string& fault, std::chrono::milliseconds length)
+{
+    unit.Config().bench.push_back("fault " + fault + " on");
+    unit.Launch();
+    unit.Bench("journal"); // the bench answers as the application starts
+    std::this_thread::sleep_for(length);
+    unit.Bench("fault " + fault + " off");
+    unit.WaitUntilReady();
 }
 
 TEST_P(FaultAtPowerUp, FinishesTheStartOnceTheHardwareAnswers)
@@ -72,12 +81,7 @@ TEST_P(FaultAtPowerUp, FinishesTheStartOnceTheHardwareAnswers)
     const std::string healthy = readBack();
     unit.PowerCut();
 
-    unit.Config().bench.push_back(std::string("fault ") + fault.fault + " on");
-    unit.Launch();
-    unit.Bench("journal"); // the bench answers as the application starts
-    std::this_thread::sleep_for(fault.length);
-    unit.Bench(std::string("fault ") + fault.fault + " off");
-    unit.WaitUntilReady();
+    LaunchThroughAFault(unit, fault.fault, fault.length);
 
     EXPECT_TRUE(Eventually([&] { return ShowsInputOneLive(unit); }, 10s))
         << testing::PrintToString(unit.Bench("output program"));
@@ -127,12 +131,7 @@ TEST(ChipsAfterAFaultAtPowerUp, AreSetUpAsWithoutIt)
         const std::vector<std::string> healthy = ChipSetUp(unit);
         unit.PowerCut();
 
-        unit.Config().bench.push_back(std::string("fault ") + fault + " on");
-        unit.Launch();
-        unit.Bench("journal");
-        std::this_thread::sleep_for(length);
-        unit.Bench(std::string("fault ") + fault + " off");
-        unit.WaitUntilReady();
+        LaunchThroughAFault(unit, fault, length);
         std::vector<std::string> chips;
         EXPECT_TRUE(Eventually([&] { return (chips = ChipSetUp(unit)) == healthy; }, 10s))
             << fault << ": " << testing::PrintToString(chips) << " against " << testing::PrintToString(healthy);
@@ -176,7 +175,7 @@ TEST(FaultAtTheEndOfTheStart, LeavesTheBoardAsAStartWithoutIt)
             Eventually([&] { return unit.Output().find("Waiting for MenuManager", printed) != std::string::npos; }));
         unit.Bench("fault spi on");
         unit.DeleteFile(kMenuSocketPath);
-        ASSERT_TRUE(Eventually([&] { return unit.Status("999") != eERR_INIT_NOT_DONE; }, 30s));
+        ASSERT_TRUE(Eventually([&] { return unit.TakesCommands(); }, 30s));
         unit.Bench("fault spi off");
         unit.WaitUntilReady();
 

@@ -83,10 +83,10 @@ protected:
     {
         PutFile("/var/mxr/xml/system/Product.xml", "<Product><UpdateServer>" + Server() + "</UpdateServer></Product>");
         PowerCycle();
-        m_server.emplace(Port(kServerPort));
+        m_server.emplace(Port(kUpgradeServerPort));
     }
 
-    std::string Server() const { return "127.0.0.1:" + std::to_string(Port(kServerPort)); }
+    std::string Server() const { return "127.0.0.1:" + std::to_string(Port(kUpgradeServerPort)); }
 
     void Publish(const std::string& version, const std::string& package)
     {
@@ -125,7 +125,6 @@ protected:
         return console.ReadUntil('\x04');
     }
 
-    static constexpr int kServerPort = 8001;
     std::optional<Listener> m_server;
 };
 

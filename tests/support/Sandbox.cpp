@@ -46,7 +46,7 @@ struct OffsetPort {
 /// for (the controller, a remote display, an upgrade server).
 constexpr OffsetPort kOffsetPorts[] = {{kConsolePort, SOCK_STREAM},       {kDebugPort, SOCK_STREAM},
                                        {kDiscoveryPort, SOCK_DGRAM},      {kControllerPort, SOCK_STREAM},
-                                       {kRemoteDisplayPort, SOCK_STREAM}, {8001, SOCK_STREAM}};
+                                       {kRemoteDisplayPort, SOCK_STREAM}, {kUpgradeServerPort, SOCK_STREAM}};
 
 /// Binds as the unit and the tests do, without listening; another program that holds the port makes it fail.
 bool IsFree(int port, int socketType)

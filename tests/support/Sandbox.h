@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+/// Where the upgrade tests serve packages, numbered as the unit's ports are: the sandbox keeps it free with them.
+constexpr int kUpgradeServerPort = 8001;
+
 /// A unit's own corner of the host: a temporary root folder, and a port offset that no other test holds.
 class Sandbox {
 public:

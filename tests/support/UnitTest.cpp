@@ -122,7 +122,7 @@ void Unit::WaitUntilReady()
     for (int moves = 0;; ++moves) {
         try {
             BenchConnection();
-            if (!Eventually([this] { return Status(kProbe) != eERR_INIT_NOT_DONE; }))
+            if (!Eventually([this] { return TakesCommands(); }))
                 throw std::runtime_error("the unit never finished its start-up");
             break;
         } catch (const std::runtime_error&) {
@@ -140,6 +140,11 @@ void Unit::WaitUntilReady()
     };
     if (m_config.panel == "front" && !Eventually(showsStatus))
         throw std::runtime_error("the front panel never left its splash screen");
+}
+
+bool Unit::TakesCommands()
+{
+    return Status(kProbe) != eERR_INIT_NOT_DONE;
 }
 
 void Unit::PowerOn()

@@ -35,6 +35,10 @@ public:
     /// Waits until the unit, after a launch or a reboot, takes commands and keys. A start that ended because another
     /// program held one of its ports is made again on another offset.
     void WaitUntilReady();
+
+    /// Whether the start-up has let commands through: they no longer answer that it is not done.
+    bool TakesCommands();
+
     void PowerOn();
     void PowerCut();
     void PowerCycle();
