@@ -137,6 +137,9 @@ public:
     /// state that does not hold is owed until the monitor's next pass or another freeze change sets it; a change that
     /// the processor refuses, or one to the same state that fails too, leaves it owed.
     int RestoreFreezeMode(bool on, eDest_tag dest);
+    /// Ends the freeze that the destination holds, and one that is owed still, as a new picture does: by
+    /// RestoreFreezeMode(), so that one the hardware does not take stays owed. Success where there is none.
+    int EndFreeze(eDest_tag dest);
 
     /// Starts the fades, sets the freeze states and sets up the destinations and layers that commands could not give
     /// back or finish. For the input monitor, which holds the command lock.

@@ -114,6 +114,11 @@ int InputManager::RestoreFreezeMode(bool on, eDest_tag dest)
     return status;
 }
 
+int InputManager::EndFreeze(eDest_tag dest)
+{
+    return GetFreezeMode(dest) || GetAskedFreezeMode(dest) ? RestoreFreezeMode(false, dest) : eSUCCESS;
+}
+
 int InputManager::SetFlatFrameMode(bool on, eDest_tag dest, int input)
 {
     if (!IsMainDest(dest))

@@ -108,12 +108,8 @@ int InputManager::GiveBackOwedSetUps()
         }
     }
     for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
-        if (!std::exchange(m_owedSetup[ToInt(dest)], false))
-            continue;
-        if (const int status = SetUpAgain(dest); status < 0) {
-            m_owedSetup[ToInt(dest)] = true;
+        if (const int status = SetUpIfOwed(dest); status < 0)
             return status;
-        }
     }
     // A set-up selects the flat frame for a source that does not match, but leaves a live image as it is. A freeze
     // comes back with the owed freeze.

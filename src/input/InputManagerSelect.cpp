@@ -62,8 +62,7 @@ int InputManager::SelectInput(int input)
     // A frozen preview still holds the last input's picture, which a TAKE would put on air in place of this one. The
     // freeze ends, as a PIP take's does, once the new picture is set up: that decides its flat frame. So does one that
     // is owed still, which would freeze the new picture.
-    if (GetFreezeMode(dest) || GetAskedFreezeMode(dest))
-        result.Note(RestoreFreezeMode(false, dest));
+    result.Note(EndFreeze(dest));
 
     UpdateHDCP(false);
     DebugPrintf(kLogSwitching, "---------------END SELECT----------------\n");

@@ -213,7 +213,7 @@ int InputManager::SetupPreviewPost()
     UpdateHDCP(false);
 
     const eDest_tag dest = GetResourceManager()->GetPreviewVXPPort();
-    return GetFreezeMode(dest) || GetAskedFreezeMode(dest) ? RestoreFreezeMode(false, dest) : eSUCCESS;
+    return EndFreeze(dest);
 }
 
 int InputManager::ShowLayers()

@@ -192,12 +192,7 @@ int PipManager::unfreezeInputs()
 
 int PipManager::unfreeze(ePipSelect pip)
 {
-    // A freeze that is held ends, and so does one that is owed still.
-    InputManager* inputs = GetInputManager();
-    const eDest_tag dest = ownDest(pip);
-    if (!inputs->GetFreezeMode(dest) && !inputs->GetAskedFreezeMode(dest))
-        return eSUCCESS;
-    return inputs->RestoreFreezeMode(false, dest);
+    return GetInputManager()->EndFreeze(ownDest(pip));
 }
 
 /// Gives the windows the destinations, paths and inputs that preview and program have now.

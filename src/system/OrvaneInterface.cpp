@@ -44,6 +44,8 @@ constexpr Duration kClosingPause = 1s;
 
 constexpr std::string_view kAutoAcquireRequest = "AUTOACQ -m 1";
 constexpr std::array<std::string_view, 3> kAutoAcquireRequestWords = {"AUTOACQ", "-m", "1"};
+/// What precedes the status in a reply.
+constexpr std::string_view kStatusOption = " -e ";
 
 enum ModelCode { kModel301 = 30, kModel501 = 32, kModelWithPreview = 33 };
 
@@ -140,8 +142,9 @@ public:
     /// The status that the reply ends with, or nothing when the line did not run.
     std::optional<int> Status() const
     {
-        const size_t at = m_reply.rfind(" -e ");
-        return at == std::string::npos ? std::nullopt : std::optional(std::atoi(m_reply.c_str() + at + 4));
+        const size_t at = m_reply.rfind(kStatusOption);
+        return at == std::string::npos ? std::nullopt
+                                       : std::optional(std::atoi(m_reply.c_str() + at + kStatusOption.size()));
     }
 
 private:
