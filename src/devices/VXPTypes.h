@@ -5,6 +5,7 @@
 
 #include "common/VideoTypes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -62,11 +63,16 @@ struct VXPWindow {
     uint16_t hsize = 0;
     uint16_t vsize = 0;
 
-    /// A position left of or above the screen goes out as its two's complement.
+    /// A position left of or above the screen goes out as its two's complement. A window's origin is the sum of its
+    /// position and the offset that centres it, so a position that lies far off goes out as far as the word holds:
+    /// the window stays on its side of the screen.
     static VXPWindow Of(int hpos, int vpos, int hsize, int vsize)
     {
-        const auto word = [](int value) { return static_cast<uint16_t>(value); };
-        return {word(hpos), word(vpos), word(hsize), word(vsize)};
+        const auto position = [](int value) {
+            return static_cast<uint16_t>(std::clamp<int>(value, INT16_MIN, INT16_MAX));
+        };
+        const auto size = [](int value) { return static_cast<uint16_t>(std::clamp<int>(value, 0, UINT16_MAX)); };
+        return {position(hpos), position(vpos), size(hsize), size(vsize)};
     }
 
     bool operator==(const VXPWindow&) const = default;

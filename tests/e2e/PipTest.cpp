@@ -1,7 +1,13 @@
 #include "common/SysErrors.h"
 #include "support/Transcript.h"
+#include "util/Text.h"
 
 #include <gmock/gmock.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -14,6 +20,34 @@ using testing::Not;
 constexpr int kOutlineLeft[] = {0x1200, 0x1210};
 constexpr int kOutlineColor[] = {0x120C, 0x121C};
 constexpr int kLabelsShown = 0x1246;
+
+auto Shows(int input)
+{
+    return HasSubstr("input " + std::to_string(input) + ' ');
+}
+
+/// A window's layer "... WxH at X,Y" that lies wholly beyond the 1920 x 1080 output's left, right, top or bottom edge.
+MATCHER_P(LiesBeyond, edge, std::string("lies wholly beyond edge ") + edge)
+{
+    int width = 0;
+    int height = 0;
+    int x = 0;
+    int y = 0;
+    const size_t at = arg.rfind(" at ");
+    if (at == std::string::npos ||
+        std::sscanf(arg.c_str() + arg.rfind(' ', at - 1) + 1, "%dx%d at %d,%d", &width, &height, &x, &y) != 4)
+        return false;
+    switch (edge) {
+    case 'l':
+        return x + width <= 0;
+    case 'r':
+        return x >= 1920;
+    case 't':
+        return y + height <= 0;
+    default:
+        return y >= 1080;
+    }
+}
 
 /// Input 5 on program and 6 on preview of a 1920 x 1080 output, and a third source on input 1.
 template <int Model>
@@ -96,6 +130,93 @@ protected:
         return layout;
     }
 
+    /// A settings file or a layout file may hold sizes and positions that no command gives. They are reported as they
+    /// came; however small, a window keeps a pixel and a line, and however far off, it stays on its side of the
+    /// screen: no word of the processor's window wraps.
+    void ExpectAStoredLayoutToKeepTheWindowOnItsSide()
+    {
+        struct Row {
+            int pip;
+            std::map<std::string, std::string> values; ///< HSize, VSize, HPos, VPos; the others as by default
+            testing::Matcher<std::string> shown;       ///< the window's layer on the program output
+        };
+        const Row rows[] = {
+            {1, {{"HSize", "0.01"}, {"VSize", "0.01"}, {"HPos", "0"}}, HasSubstr("1x1 at 959,539")},
+            {1, {{"HPos", "1e30"}}, LiesBeyond('r')},
+            {1, {{"HPos", "-1e30"}, {"HSize", "1e30"}}, LiesBeyond('l')},
+            {1, {{"VPos", "3.4e38"}, {"VSize", "1e30"}}, LiesBeyond('b')},
+            {1, {{"VPos", "-1e30"}}, LiesBeyond('t')},
+            {2, {{"HPos", "3.4e38"}, {"HSize", "0.01"}}, LiesBeyond('r')},
+            {2, {{"HPos", "-3.4e38"}}, LiesBeyond('l')},
+            {2, {{"VPos", "1e30"}}, LiesBeyond('b')},
+            {2, {{"VPos", "-1e30"}, {"VSize", "1e30"}}, LiesBeyond('t')},
+        };
+        const auto value = [](const Row& row, const std::string& field) {
+            const auto given = row.values.find(field);
+            if (given != row.values.end())
+                return given->second;
+            if (field == "HPos")
+                return std::string(row.pip == 1 ? "-23.75" : "23.75");
+            return std::string(field == "VPos" ? "0" : "42.5");
+        };
+        const auto expectShown = [&](const Row& row) {
+            const std::string pip = std::to_string(row.pip);
+            for (const auto& [command, field, option] : {std::tuple("PIPHSIZE", "HSize", "-w"),
+                                                         {"PIPVSIZE", "VSize", "-h"},
+                                                         {"PIPHPOS", "HPos", "-o"},
+                                                         {"PIPVPOS", "VPos", "-o"}}) {
+                const float stored = std::stof(value(row, field));
+                const std::string reply = this->Ok(std::string(command) + " -p " + pip + " -?");
+                EXPECT_NEAR(std::stof(Field(reply, option)), stored, std::max(0.05f, std::abs(stored) * 1e-6f))
+                    << reply;
+            }
+            EXPECT_THAT(Windows(), Contains(AllOf(Shows(row.pip == 1 ? 6 : 5), row.shown)));
+        };
+
+        // The layout files, each recalled into its window.
+        const std::string layoutFiles = "/var/mxr/xml/pip/PipSettings";
+        for (size_t n = 0; n < std::size(rows); ++n) {
+            std::string text = StringPrintf("<Saved>1</Saved><InputSource>%d</InputSource>", rows[n].pip == 1 ? 6 : 5);
+            for (const char* field : {"HSize", "VSize", "HPos", "VPos"})
+                text += StringPrintf("<%s>%s</%s>", field, value(rows[n], field).c_str(), field);
+            this->PutFile(layoutFiles + std::to_string(n + 1) + ".xml", text);
+        }
+        for (const char* line : {"OCSAV -o 1", "OUTMODE -m 2", "SAVE"})
+            this->Ok(line);
+        this->PowerCycle();
+        // Stretched, the picture takes the window's shape, whatever its size.
+        for (const char* fill : {"native", "stretched"}) {
+            if (fill == std::string("stretched")) {
+                for (const char* line : {"IFILL -i 5 -m 3", "IFILL -i 6 -m 3", "ICSAV -i 5", "ICSAV -i 6"})
+                    this->Ok(line);
+            }
+            for (size_t n = 0; n < std::size(rows); ++n) {
+                SCOPED_TRACE(StringPrintf("%s, layout file %zu", fill, n + 1));
+                this->Ok(StringPrintf("PIPREC -p %d -f %zu", rows[n].pip, n + 1));
+                this->Ok("TAKE");
+                expectShown(rows[n]);
+            }
+        }
+
+        // The system settings, at a start.
+        const std::string file = "/var/mxr/xml/system/SystemSettings.xml";
+        const std::string saved = this->FileText(file);
+        for (size_t n = 0; n < std::size(rows); ++n) {
+            SCOPED_TRACE(StringPrintf("system settings, row %zu", n + 1));
+            std::string text = saved;
+            for (const char* field : {"HSize", "VSize", "HPos", "VPos"}) {
+                const std::string tag = StringPrintf("<Pip%d%sPct>", rows[n].pip, field);
+                const size_t start = text.find(tag) + tag.size();
+                ASSERT_NE(text.find(tag), std::string::npos) << tag;
+                text.replace(start, text.find('<', start) - start, value(rows[n], field));
+            }
+            this->PowerCut();
+            this->PutFile(file, text);
+            this->PowerOn();
+            expectShown(rows[n]);
+        }
+    }
+
     /// The file keeps percentages. Set in pixels, at the ends of their ranges and at odd values, the windows come back
     /// from the file, and from a saved layout, to the pixel.
     void ExpectPixelValuesToComeBackAsSet()
@@ -139,11 +260,6 @@ protected:
 using Pip = Switcher<502>;
 using SmallPip = Switcher<301>;
 using Matrix = Switcher<502>;
-
-auto Shows(int input)
-{
-    return HasSubstr("input " + std::to_string(input) + ' ');
-}
 
 TEST_F(Pip, CommandsAnswerInTheirOwnForms)
 {
@@ -263,23 +379,14 @@ TEST_F(SmallPip, PixelValuesComeBackAsTheyWereSet)
     ExpectPixelValuesToComeBackAsSet();
 }
 
-// A layout file may hold a size that no command gives. However small, the window keeps a pixel and a line.
-TEST_F(Pip, AWindowThatAFileMakesTooSmallKeepsAPixelAndALine)
+TEST_F(Pip, AStoredLayoutBeyondAnyCommandKeepsTheWindowOnItsSide)
 {
-    for (const char* line : {"OCSAV -o 1", "SAVE"})
-        Ok(line);
-    PutFile("/var/mxr/xml/pip/PipSettings2.xml", "<Saved>1</Saved><InputSource>6</InputSource><HSize>0.01</HSize>"
-                                                 "<VSize>0.01</VSize><HPos>0</HPos><VPos>0</VPos>");
-    PowerCycle();
+    ExpectAStoredLayoutToKeepTheWindowOnItsSide();
+}
 
-    for (const char* line : {"OUTMODE -m 2", "PIPREC -p 1 -f 2", "TAKE"})
-        Ok(line);
-    EXPECT_THAT(Windows(), Contains(AllOf(Shows(6), HasSubstr("1x1 at 959,539"))));
-
-    // Stretched, the picture takes the window's shape.
-    for (const char* line : {"OUTMODE -m 1", "IFILL -i 6 -m 3", "OUTMODE -m 2", "PIPREC -p 1 -f 2", "TAKE"})
-        Ok(line);
-    EXPECT_THAT(Windows(), Contains(AllOf(Shows(6), HasSubstr("1x1 at 959,539"))));
+TEST_F(SmallPip, AStoredLayoutBeyondAnyCommandKeepsTheWindowOnItsSide)
+{
+    ExpectAStoredLayoutToKeepTheWindowOnItsSide();
 }
 
 TEST_F(SmallPip, ARecalledSourceThatTheUnitLacksIsLeftOut)
