@@ -10,6 +10,8 @@
 #include "util/psp_util.h"
 #include "video/VideoMisc.h"
 
+#include <algorithm>
+
 using namespace fpga;
 
 namespace {
@@ -66,6 +68,19 @@ void WaitForPipTransition(FPGA& fpga, bool direction, int frames)
     DebugPrintf("FPGA::TransitionPipOverLogoBackground to %d timed out\n", direction);
 }
 
+/// A run of columns or lines: the first, and the one after the last.
+struct Span {
+    int first;
+    int end;
+};
+
+Span OnScreen(int start, int length, int total)
+{
+    const int first = std::clamp(start, 0, total);
+    const int end = std::clamp(start + length, first, total);
+    return end > first ? Span{first, end} : Span{total, total};
+}
+
 } // namespace
 
 int FPGA::SetLogoMixRectangle(eDest_tag dest, int firstColumn, int endColumn, int firstLine, int endLine)
@@ -88,8 +103,11 @@ int FPGA::UpdateLogoMixRectangle(eDest_tag dest, float inputAspect, int pipWidth
                                                     {outputWidth, outputHeight}, fill, picture);
     if (status != eSUCCESS)
         return status;
-    return SetLogoMixRectangle(dest, std::max(picture.x, 0), picture.x + picture.width, std::max(picture.y, 0),
-                               picture.y + picture.height);
+    // The rectangle is the part of the picture on the screen; a picture wholly beyond it has none, and begins past the
+    // screen's last column or line rather than ending before its first, which no word could hold.
+    const Span columns = OnScreen(picture.x, picture.width, outputWidth);
+    const Span lines = OnScreen(picture.y, picture.height, outputHeight);
+    return SetLogoMixRectangle(dest, columns.first, columns.end, lines.first, lines.end);
 }
 
 int FPGA::UpdateProgramBackgroundRectangles()

@@ -139,9 +139,10 @@ protected:
             int pip;
             std::map<std::string, std::string> values; ///< HSize, VSize, HPos, VPos; the others as by default
             testing::Matcher<std::string> shown;       ///< the window's layer on the program output
+            bool onScreen = false;
         };
         const Row rows[] = {
-            {1, {{"HSize", "0.01"}, {"VSize", "0.01"}, {"HPos", "0"}}, HasSubstr("1x1 at 959,539")},
+            {1, {{"HSize", "0.01"}, {"VSize", "0.01"}, {"HPos", "0"}}, HasSubstr("1x1 at 959,539"), true},
             {1, {{"HPos", "1e30"}}, LiesBeyond('r')},
             {1, {{"HPos", "-1e30"}, {"HSize", "1e30"}}, LiesBeyond('l')},
             {1, {{"VPos", "3.4e38"}, {"VSize", "1e30"}}, LiesBeyond('b')},
@@ -171,6 +172,19 @@ protected:
                     << reply;
             }
             EXPECT_THAT(Windows(), Contains(AllOf(Shows(row.pip == 1 ? 6 : 5), row.shown)));
+
+            // Where the window lets the picture through the logo background: its first and last column and line,
+            // on the screen, and none for a window beyond it.
+            const int rectangle = row.pip == 1 ? 0x0E08 : 0x0E10;
+            bool empty = false;
+            for (const auto& [first, total] : {std::pair(0, 1920), {4, 1080}}) {
+                const int start = ReadRegister(*this, rectangle + first);
+                const int last = ReadRegister(*this, rectangle + first + 2);
+                EXPECT_THAT(start, testing::AllOf(testing::Ge(0), testing::Le(total))) << first;
+                EXPECT_THAT(last, testing::AllOf(testing::Ge(start - 1), testing::Lt(total))) << first;
+                empty = empty || last < start;
+            }
+            EXPECT_EQ(empty, !row.onScreen);
         };
 
         // The layout files, each recalled into its window.
@@ -181,7 +195,8 @@ protected:
                 text += StringPrintf("<%s>%s</%s>", field, value(rows[n], field).c_str(), field);
             this->PutFile(layoutFiles + std::to_string(n + 1) + ".xml", text);
         }
-        for (const char* line : {"OCSAV -o 1", "OUTMODE -m 2", "SAVE"})
+        for (const char* line :
+             {"OCSAV -o 1", "LOGOSAVE -l 1", "LOGOSEL -l 1", "BACKGND -o 1 -b 3", "OUTMODE -m 2", "SAVE"})
             this->Ok(line);
         this->PowerCycle();
         // Stretched, the picture takes the window's shape, whatever its size.
