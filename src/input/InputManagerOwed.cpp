@@ -97,10 +97,12 @@ void InputManager::OweWhatAResetLost()
     }
 }
 
-/// Stops at the first refusal. The processors' own settings come first, then the pictures, so that a layer that comes
-/// up shows its source as set up.
+/// Stops at the first refusal. The outputs' own set-up and the processors' settings come first, then the pictures, so
+/// that a layer that comes up shows its source as set up.
 int InputManager::GiveBackOwedSetUps()
 {
+    if (const int status = GetOutputManager()->GiveBackOwedSteps(); status < 0)
+        return status;
     for (const int vxp : {kMainVXP, kMezzVXP}) {
         if (vxp == kMainVXP || GetFPGA()->PreviewMezzInstalled()) {
             if (const int status = GetGF9450(vxp)->GiveBackLostSettings(); status < 0)

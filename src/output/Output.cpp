@@ -73,32 +73,76 @@ Output::~Output() = default;
 
 int Output::InitOutput()
 {
-    int status = eSUCCESS;
-    const auto failed = [&](const char* step, int result) {
-        status = result;
-        if (status < 0)
-            DebugPrintf(kLogGeneral, "%s failed in InitOutput for Output %d\n", step, m_OutputNum);
-        return status < 0;
+    FirstFailure result;
+    const auto step = [&](const char* name, int status) {
+        if (result.Note(status) < 0)
+            DebugPrintf(kLogGeneral, "%s failed in InitOutput for Output %d\n", name, m_OutputNum);
     };
 
-    // Whatever the video processor said to the timing, the output has its format now and can be set up.
-    failed("SetORes", SetORes(GetORes()));
-
-    if (failed("SetAnalogOutputSync", SetAnalogOutputSync(GetAnalogOutputSync())) ||
-        failed("SetDVIOutputSync", SetDVIOutputSync(GetDVIOutputSync())))
-        return status;
+    // Whatever the video processor said to the timing, the output has its format now and can be set up. What the bus
+    // refuses is owed, and the steps after it are made all the same.
+    step("SetORes", ApplyFormat(GetORes()));
+    step("SetAnalogOutputSync", SetAnalogOutputSync(GetAnalogOutputSync()));
+    step("SetDVIOutputSync", SetDVIOutputSync(GetDVIOutputSync()));
     if (IsProgram()) {
-        if (failed("SetOutputGamma", SetOutputGamma(GetOutputGamma())))
-            return status;
-        SetSDI3GType(GetSDI3GType());
+        step("SetOutputGamma", SetOutputGamma(GetOutputGamma()));
+        step("SetSDI3GType", SetSDI3GType(GetSDI3GType()));
     }
-    if (failed("SetTestPatternMode", SetTestPatternMode(GetTestPatternMode())) ||
-        failed("SetRasterMode", SetRasterMode(GetRasterMode())))
-        return status;
+    step("SetTestPatternMode", SetTestPatternMode(GetTestPatternMode()));
+    step("SetRasterMode", SetRasterMode(GetRasterMode()));
 
+    if (IsSetUp())
+        DebugPrintf(kLogGeneral, "Output %d initialized\n", m_OutputNum);
+    return result.Status();
+}
+
+int Output::GiveBackOwedSteps()
+{
+    if (IsSetUp())
+        return eSUCCESS;
+    for (size_t step = 0; step < kStepCount; ++step) {
+        if (m_owedSteps[step]) {
+            if (const int status = MakeStep(static_cast<Step>(step)); status < 0)
+                return status;
+        }
+    }
     DebugPrintf(kLogGeneral, "Output %d initialized\n", m_OutputNum);
-    m_bInitialized = true;
+    return eSUCCESS;
+}
+
+int Output::MakeStep(Step step)
+{
+    const int status = WriteStep(step);
+    m_owedSteps[static_cast<size_t>(step)] = status < 0;
     return status;
+}
+
+int Output::WriteStep(Step step)
+{
+    FPGA* fpga = GetFPGA();
+    switch (step) {
+    case Step::TestPatternGeometry:
+        return SetupTestPatternGeometry(GetWorkingFormat());
+    case Step::FrameStore:
+        return SetupFrameStore(GetWorkingFormat());
+    case Step::Sdi:
+        return m_pVideoFormat ? SetupSDIOutput(*m_pVideoFormat, GetWorkingFormat()) : eSUCCESS;
+    case Step::SdiType:
+        return m_pVideoFormat ? SendPayloadIdentifier(*m_pVideoFormat) : eSUCCESS;
+    case Step::AnalogSync:
+        return fpga->SetAnalogOutputSync(m_OutputNum, GetAnalogOutputSync());
+    case Step::DviSync:
+        return fpga->SetDVIOutputSync(m_OutputNum, GetDVIOutputSync());
+    case Step::Gamma:
+        return fpga->WriteOutGammaLUT(MakeGammaTable(GetOutputGamma()));
+    case Step::TestPattern:
+        // The setting, which the HDCP monitor's copy follows only once the pattern is on.
+        return fpga->SelectTestPattern(m_OutputNum,
+                                       m_pSettings->GetTestPatternMode() != 0 ? GetTestPatternType() : kNoTestPattern);
+    case Step::RasterBox:
+        return fpga->SetRasterBoxMode(m_OutputNum, GetRasterMode() != 0);
+    }
+    return eERR_FAILED;
 }
 
 int Output::ProcessCmd(Command* cmd)
@@ -131,7 +175,7 @@ int Output::SetTestPatternMode(int mode)
         m_testPatternMode = 0;
         InputManager::UpdateHDCP(false);
     }
-    const int status = GetFPGA()->SelectTestPattern(m_OutputNum, mode ? GetTestPatternType() : kNoTestPattern);
+    const int status = MakeStep(Step::TestPattern);
     if (mode) {
         m_testPatternMode = mode;
         InputManager::UpdateHDCP(false);
@@ -152,13 +196,13 @@ int Output::GetTestPatternType() const
 
 int Output::ShowTestPattern()
 {
-    return GetFPGA()->SelectTestPattern(m_OutputNum, GetTestPatternMode() != 0 ? GetTestPatternType() : kNoTestPattern);
+    return MakeStep(Step::TestPattern);
 }
 
 int Output::SetRasterMode(int mode)
 {
     m_pSettings->SetRasterMode(mode);
-    return GetFPGA()->SetRasterBoxMode(m_OutputNum, mode != 0);
+    return MakeStep(Step::RasterBox);
 }
 
 int Output::GetRasterMode() const
@@ -175,7 +219,7 @@ int Output::SetBackground(eBackground kind)
 int Output::SetDVIOutputSync(int sync)
 {
     m_pSettings->SetDVIOutputSync(sync);
-    return GetFPGA()->SetDVIOutputSync(m_OutputNum, sync);
+    return MakeStep(Step::DviSync);
 }
 
 int Output::SetDefaultDVIOutputSync()
@@ -191,7 +235,7 @@ int Output::GetDVIOutputSync() const
 int Output::SetAnalogOutputSync(int sync)
 {
     m_pSettings->SetAnalogOutputSync(sync);
-    return GetFPGA()->SetAnalogOutputSync(m_OutputNum, sync);
+    return MakeStep(Step::AnalogSync);
 }
 
 int Output::SetDefaultAnalogOutputSync()
@@ -210,7 +254,7 @@ int Output::GetAnalogOutputSync() const
 int Output::SetOutputGamma(float gamma)
 {
     m_pSettings->SetOutputGamma(gamma);
-    return GetFPGA()->WriteOutGammaLUT(MakeGammaTable(gamma));
+    return MakeStep(Step::Gamma);
 }
 
 float Output::GetOutputGamma() const

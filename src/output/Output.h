@@ -5,6 +5,7 @@
 #include "settings/SettingsFile.h"
 
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -29,14 +30,25 @@ struct OutputGeometry {
 ///
 /// Every setter stores its value first and then acts; a failing hardware call leaves the stored value. Only
 /// SaveSettings() writes the file. Everything but GetTestPatternMode() needs the command lock.
+///
+/// A step of the set-up that the bus refuses (a pattern's geometry, the frame store's, the SDI path, the SDI type, a
+/// sync, the gamma table, the pattern, the raster box), at the start or by a later setting of the same thing, stays
+/// owed until GiveBackOwedSteps() or the next setting of it has made it from the stored settings.
 class Output : public CmdLUTBase {
 public:
     /// Loads the settings of kProgramOutput or kPreviewOutput. The hardware is not touched before InitOutput().
     explicit Output(int number);
     ~Output() override;
 
-    /// Applies the stored settings, up to the first step that fails.
+    /// Applies the stored settings: every step runs, and the first failure is returned. The first format is given
+    /// without the work of a change (HDCP, logos), which the start does later by itself.
     int InitOutput();
+
+    /// Whether every step of the set-up has taken.
+    bool IsSetUp() const { return m_owedSteps.none(); }
+
+    /// Makes again the owed steps, in order, up to the first that the bus refuses again. For the input monitor.
+    int GiveBackOwedSteps();
 
     /// eERR_NOT_ALLOWED, without a reply, for an id that has no handler.
     int ProcessCmd(Command* cmd) override;
@@ -51,8 +63,8 @@ public:
 
     // The format (OutputFormat.cpp)
 
-    /// Carries a change to a standard format through the whole output path. Every step runs; the result is the video
-    /// processor's answer to the new timing.
+    /// Carries a change to a standard format through the whole output path, with HDCP off meanwhile, and judges and
+    /// reloads the logos for a new program format. Every step runs; the result is the first failure.
     int SetORes(const std::string& name);
     std::string GetORes() const;
 
@@ -123,12 +135,33 @@ public:
     int FactoryReset() const; ///< the settings file; 0 or eERR_FAILED
 
 private:
+    /// What a refusal of the bus leaves owed, in the order of the set-up.
+    enum class Step {
+        TestPatternGeometry,
+        FrameStore,
+        Sdi,
+        SdiType,
+        AnalogSync,
+        DviSync,
+        Gamma,
+        TestPattern,
+        RasterBox
+    };
+    static constexpr size_t kStepCount = static_cast<size_t>(Step::RasterBox) + 1;
+
+    /// Writes the step from the stored settings, and notes it owed when that fails, or taken.
+    int MakeStep(Step step);
+    int WriteStep(Step step);
+
     void VerifyOutputSettingsFileExists() const { m_SettingsFile.VerifyExists(); }
     int WriteSettings(bool saved) const;
 
-    void SetupTestPatternGeometry(const VideoFormat& working);
-    void SetupFrameStore(const VideoFormat& working);
-    void RecallProgramSide();
+    /// The format's own steps through the output path, without HDCP and the logos.
+    int ApplyFormat(const std::string& name);
+    int ReloadLogos();
+    int SetupTestPatternGeometry(const VideoFormat& working);
+    int SetupFrameStore(const VideoFormat& working);
+    int RecallProgramSide();
     int SetupPreviewSide();
     int UpdateMezzInputTimingForAspectRatioBugFix();
 
@@ -136,10 +169,10 @@ private:
     int SetupSDIOutputActiveArea(const VideoFormat& format);
     int DisableAndResetSDIOutput();
     int SetupSDIClocks(const VideoFormat& format);
-    int SetupReclocker(const VideoFormat& format, eBandwidth bandwidth);
-    int SetupDCM();
+    int SetupReclocker(const VideoFormat& format, eBandwidth bandwidth, bool& locked);
+    int SetupDCM(bool& locked);
     bool IsSi5324ClockValid(const VideoFormat& format);
-    void SendPayloadIdentifier(const VideoFormat& format);
+    int SendPayloadIdentifier(const VideoFormat& format);
 
     const int m_OutputNum;
     const SettingsFile m_SettingsFile;
@@ -148,5 +181,5 @@ private:
     std::unique_ptr<Si5324Driver> m_pSi5324; ///< the SDI clock chip; only the program output of a 3G unit has one
     std::unique_ptr<VideoFormat> m_pVideoFormat;
     std::atomic<int> m_testPatternMode = 0; ///< the setting again, for the HDCP monitor
-    bool m_bInitialized = false;
+    std::bitset<kStepCount> m_owedSteps;    ///< by Step
 };

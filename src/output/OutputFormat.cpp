@@ -19,70 +19,88 @@
 int Output::SetORes(const std::string& name)
 {
     FPGA* fpga = GetFPGA();
-    m_pSettings->SetORes(name);
-    m_pVideoFormat = std::make_unique<VideoFormat>(name);
-
-    if (m_bInitialized)
-        fpga->SetHDCPEnable(false);
-    if (m_pSi5324)
-        DisableAndResetSDIOutput();
-
-    const VideoFormat working = GetWorkingFormat();
-    // An output timing that the processor does not take, it is given again once it answers.
     FirstFailure result;
-    result.Note(GetGF9450(GetOutputScaler(m_OutputNum))->UpdateOutputTiming(&working));
-    SetupTestPatternGeometry(working);
-
-    if (IsProgram()) {
-        SetupFrameStore(working);
-        if (m_pSi5324) {
-            // The DVI and analog connectors carry the format even when the SDI clocks do not lock.
-            SetupSDIOutput(*m_pVideoFormat, working);
-            SetSDI3GType(GetSDI3GType());
-        }
-        RecallProgramSide();
-    } else {
-        result.Note(SetupPreviewSide());
-    }
-
-    if (m_bInitialized)
-        fpga->SetHDCPEnable(true);
+    result.Note(fpga->SetHDCPEnable(false));
+    result.Note(ApplyFormat(name));
+    if (IsProgram())
+        result.Note(ReloadLogos());
+    result.Note(fpga->SetHDCPEnable(true));
     return result.Status();
 }
 
-void Output::SetupTestPatternGeometry(const VideoFormat& working)
+int Output::ApplyFormat(const std::string& name)
 {
-    FPGA* fpga = GetFPGA();
-    fpga->SetTPHorizStepSize(m_OutputNum, working.FormatGetHorActivePixels());
-    fpga->SetTPVertStepSize(m_OutputNum, working.FormatGetVertActiveLines());
-    fpga->SetTPVertFirstAndLastLine(m_OutputNum, CalcFirstVLine(working), CalcLastVLine(working));
+    m_pSettings->SetORes(name);
+    m_pVideoFormat = std::make_unique<VideoFormat>(name);
+
+    FirstFailure result;
+    if (m_pSi5324)
+        result.Note(DisableAndResetSDIOutput());
+
+    const VideoFormat working = GetWorkingFormat();
+    // An output timing that the processor does not take, it is given again once it answers.
+    result.Note(GetGF9450(GetOutputScaler(m_OutputNum))->UpdateOutputTiming(&working));
+    result.Note(MakeStep(Step::TestPatternGeometry));
+
+    if (IsProgram()) {
+        result.Note(MakeStep(Step::FrameStore));
+        if (m_pSi5324) {
+            // The DVI and analog connectors carry the format even when the SDI clocks do not lock.
+            result.Note(MakeStep(Step::Sdi));
+            result.Note(MakeStep(Step::SdiType));
+        }
+        result.Note(RecallProgramSide());
+    } else {
+        result.Note(SetupPreviewSide());
+    }
+    return result.Status();
 }
 
-void Output::SetupFrameStore(const VideoFormat& working)
+int Output::SetupTestPatternGeometry(const VideoFormat& working)
 {
     FPGA* fpga = GetFPGA();
-    fpga->SetFSLineSize(working.FormatGetHorActivePixels());
-    fpga->SetFSVStart(working.FormatGetVertTotalLines(), working.FormatGetVertActiveLines(),
-                      working.FormatGetVertFrPorchLines());
+    FirstFailure result;
+    result.Note(fpga->SetTPHorizStepSize(m_OutputNum, working.FormatGetHorActivePixels()));
+    result.Note(fpga->SetTPVertStepSize(m_OutputNum, working.FormatGetVertActiveLines()));
+    result.Note(fpga->SetTPVertFirstAndLastLine(m_OutputNum, CalcFirstVLine(working), CalcLastVLine(working)));
+    return result.Status();
+}
 
-    // Start-up loads the logos later, when the front panel can show the progress.
-    if (!m_bInitialized)
-        return;
+int Output::SetupFrameStore(const VideoFormat& working)
+{
+    FPGA* fpga = GetFPGA();
+    FirstFailure result;
+    result.Note(fpga->SetFSLineSize(working.FormatGetHorActivePixels()));
+    result.Note(fpga->SetFSVStart(working.FormatGetVertTotalLines(), working.FormatGetVertActiveLines(),
+                                  working.FormatGetVertFrPorchLines()));
+    return result.Status();
+}
+
+/// Logos of another size than the new program format become invalid, and those of its size are loaded.
+int Output::ReloadLogos()
+{
+    FirstFailure result;
     GetLOGO()->ValidateLogoFiles();
-    GetLOGO()->LoadLogos();
+    result.Note(GetLOGO()->LoadLogos());
     GetMenuManagerIF()->SendProgressBarEvent(kProgressDone);
-    GetInputManager()->ValidateBackgroundLogo(GetSystemSettings()->GetSelectedLogo());
+    result.Note(GetInputManager()->ValidateBackgroundLogo(GetSystemSettings()->GetSelectedLogo()));
+    return result.Status();
 }
 
-/// Fits both pictures of the main processor to the new program format.
-void Output::RecallProgramSide()
+/// Fits both pictures of the main processor to the new program format. What the processors do not take is owed with
+/// the destinations' set-ups.
+int Output::RecallProgramSide()
 {
     InputManager* inputs = GetInputManager();
     const ResourceManager* resources = GetResourceManager();
-    inputs->GetPreviewInput()->RecallSettings(resources->GetPreviewVXPPort(), true);
-    inputs->GetProgramInput()->RecallSettings(resources->GetProgramVXPPort(), true);
+    const eDest_tag preview = resources->GetPreviewVXPPort();
+    const eDest_tag program = resources->GetProgramVXPPort();
+    FirstFailure result;
+    result.Note(inputs->NoteSetup(preview, inputs->GetPreviewInput()->RecallSettings(preview, true)));
+    result.Note(inputs->NoteSetup(program, inputs->GetProgramInput()->RecallSettings(program, true)));
     if (GetFPGA()->PreviewMezzInstalled() && GetSystemSettings()->PreviewShowsProgram())
-        inputs->SetupMezzInputWithProgOutput();
+        result.Note(inputs->NoteSetup(program, inputs->SetupMezzInputWithProgOutput()));
+    return result.Status();
 }
 
 /// Fits the mezzanine's picture to the new preview format. What the processor does not take is owed with the set-up of

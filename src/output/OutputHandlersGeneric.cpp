@@ -53,8 +53,8 @@ private:
         if (m_output->IsProgram() && (after.width != before.width || after.height != before.height))
             result.Note(FitPictures());
 
-        m_output->SetDefaultAnalogOutputSync();
-        m_output->SetDefaultDVIOutputSync();
+        result.Note(m_output->SetDefaultAnalogOutputSync());
+        result.Note(m_output->SetDefaultDVIOutputSync());
         result.Note(m_output->SetSDI3GType(Output::GetDefaultSDI3GType(*m_output->GetVideoFormat())));
 
         result.Note(CoverChange(false));

@@ -74,6 +74,13 @@ int OutputManager::FactoryReset()
     return result.Status();
 }
 
+int OutputManager::GiveBackOwedSteps()
+{
+    if (const int status = m_program->GiveBackOwedSteps(); status < 0)
+        return status;
+    return m_preview ? m_preview->GiveBackOwedSteps() : eSUCCESS;
+}
+
 int OutputManager::GetOutputActives(eOutputKey key, uint16_t* width, uint16_t* height) const
 {
     const Output* output = Find(key);

@@ -24,6 +24,9 @@ public:
 
     int FactoryReset(); ///< 0, or the first file that could not be restored
 
+    /// Output::GiveBackOwedSteps() of each output, up to the first that fails.
+    int GiveBackOwedSteps();
+
     // For an output that is not fitted or has no format yet these answer eERR_FAILED and store nothing.
     int GetOutputActives(eOutputKey key, uint16_t* width, uint16_t* height) const;
     int GetOutputAR(eOutputKey key, float* aspect) const;

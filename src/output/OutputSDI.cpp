@@ -37,31 +37,35 @@ float SDIClockMHz(const VideoFormat& format)
     return format.FormatGetPixelClock() * (Format_is_NTSC_or_PAL(format) ? 2.0f : 1.0f);
 }
 
-void HoldSDIPathInReset()
+int HoldSDIPathInReset()
 {
     FPGA* fpga = GetFPGA();
-    fpga->SetReclockerDCMReset(true);
-    fpga->Setsi5324Reset(true);
-    fpga->SetGS2962Reset(true);
+    FirstFailure result;
+    result.Note(fpga->SetReclockerDCMReset(true));
+    result.Note(fpga->Setsi5324Reset(true));
+    result.Note(fpga->SetGS2962Reset(true));
+    return result.Status();
 }
 
-void SetupSDIMode(const VideoFormat& format)
+int SetupSDIMode(const VideoFormat& format)
 {
     FPGA* fpga = GetFPGA();
     const bool interlaced = format.FormatGetInterlaced() != kScanProgressive;
 
+    FirstFailure result;
     if (Format_is_NTSC_or_PAL(format)) {
-        fpga->SetOutSDIColorspaceSelect(tag_eSDIColorSpace::SD);
-        fpga->SetOutputSDIMode(tag_eSDIMode::SD, true);
+        result.Note(fpga->SetOutSDIColorspaceSelect(tag_eSDIColorSpace::SD));
+        result.Note(fpga->SetOutputSDIMode(tag_eSDIMode::SD, true));
     } else {
-        fpga->SetOutSDIColorspaceSelect(tag_eSDIColorSpace::HD);
+        result.Note(fpga->SetOutSDIColorspaceSelect(tag_eSDIColorSpace::HD));
         if (Format_is_HDHighRes(format))
-            fpga->SetOutputSDIMode(tag_eSDIMode::HighRate, false);
+            result.Note(fpga->SetOutputSDIMode(tag_eSDIMode::HighRate, false));
         else
-            fpga->SetOutputSDIMode(tag_eSDIMode::HD, interlaced);
+            result.Note(fpga->SetOutputSDIMode(tag_eSDIMode::HD, interlaced));
     }
-    fpga->SetOutSDIDeint(interlaced);
-    fpga->SetOutSDIFieldPositioning(interlaced && !FormatIsNTSC(format));
+    result.Note(fpga->SetOutSDIDeint(interlaced));
+    result.Note(fpga->SetOutSDIFieldPositioning(interlaced && !FormatIsNTSC(format)));
+    return result.Status();
 }
 
 } // namespace
@@ -69,9 +73,7 @@ void SetupSDIMode(const VideoFormat& format)
 int Output::SetSDI3GType(eSdi3GType type)
 {
     m_pSettings->SetSDI3GType(type);
-    if (m_pVideoFormat)
-        SendPayloadIdentifier(*m_pVideoFormat);
-    return eSUCCESS;
+    return MakeStep(Step::SdiType);
 }
 
 eSdi3GType Output::GetSDI3GType() const
@@ -86,36 +88,41 @@ eSdi3GType Output::GetDefaultSDI3GType(const VideoFormat& format)
     return FormatIsSDILevelA_LevelBOutput(format) ? eSdi3GType::LevelA : eSdi3GType::HD;
 }
 
-void Output::SendPayloadIdentifier(const VideoFormat& format)
+int Output::SendPayloadIdentifier(const VideoFormat& format)
 {
     // There is one transmitter, and it belongs to the program output.
     if (!IsProgram())
-        return;
+        return eSUCCESS;
     const SdiVpid identifier(format, eColorBitDepth::Bits10, eColorSpace::YCbCr, eColorSampleMode::Sample422,
                              GetSDI3GType(), eSdiLinkType::Single, true);
-    GetGS2962()->SetEmbeddedPacket(identifier.GetVpid());
+    return GetGS2962()->SetEmbeddedPacket(identifier.GetVpid());
 }
 
 int Output::DisableAndResetSDIOutput()
 {
-    GetFPGA()->EnableFifoOverFlowCheck(false);
-    HoldSDIPathInReset();
-    return eSUCCESS;
+    FirstFailure result;
+    result.Note(GetFPGA()->EnableFifoOverFlowCheck(false));
+    result.Note(HoldSDIPathInReset());
+    return result.Status();
 }
 
+/// Fails only for what the bus refused, and then before the waits for the clocks, which are made again with the
+/// whole path. Clocks that do not lock leave the SDI connector without a picture, and the others with theirs.
 int Output::SetupSDIOutput(const VideoFormat& format, const VideoFormat& working)
 {
     if (!FormatIsSDI(format))
         return DisableAndResetSDIOutput();
 
-    SetupSDIOutputActiveArea(working);
-    SetupSDIMode(format);
-    const int status = SetupSDIClocks(format);
+    FirstFailure result;
+    result.Note(SetupSDIOutputActiveArea(working));
+    result.Note(SetupSDIMode(format));
+    if (result.Status() < 0 || result.Note(SetupSDIClocks(format)) < 0)
+        return result.Status();
 
-    GetFPGA()->SetGS2962Reset(false);
-    GetGS2962()->EnableLevelA_BConversion();
-    SendPayloadIdentifier(format);
-    return status;
+    result.Note(GetFPGA()->SetGS2962Reset(false));
+    result.Note(GetGS2962()->EnableLevelA_BConversion());
+    result.Note(SendPayloadIdentifier(format));
+    return result.Status();
 }
 
 int Output::SetupSDIOutputActiveArea(const VideoFormat& format)
@@ -126,63 +133,68 @@ int Output::SetupSDIOutputActiveArea(const VideoFormat& format)
     const int vActive = format.FormatGetVertActiveLines();
     const int hStart = format.FormatGetHorPositionPixels() - format.FormatGetHorSyncPixels();
     const int vStart = format.FormatGetVertPositionLines() - format.FormatGetVertSyncLines();
-    GetFPGA()->SetOutSDIHorizontalRegs(hTotal, hActive, hStart);
-    GetFPGA()->SetOutSDIVerticalRegs(vActive, vStart);
-    return eSUCCESS;
+    FirstFailure result;
+    result.Note(GetFPGA()->SetOutSDIHorizontalRegs(hTotal, hActive, hStart));
+    result.Note(GetFPGA()->SetOutSDIVerticalRegs(vActive, vStart));
+    return result.Status();
 }
 
+/// Returns what the bus refused. Clocks that do not lock end the set-up with a line in the log, and no failure.
 int Output::SetupSDIClocks(const VideoFormat& format)
 {
-    if (const int status = SetupReclocker(format, eBandwidth::Low); status < 0) {
+    bool locked = false;
+    if (const int status = SetupReclocker(format, eBandwidth::Low, locked); status < 0 || !locked) {
         printf("ABEND...SetupReclocker failed\n");
         return status;
     }
-    if (const int status = SetupDCM(); status < 0) {
+    if (const int status = SetupDCM(locked); status < 0 || !locked) {
         printf("ABEND...SetupDCM failed.\n");
         return status;
     }
 
     Sleep(200ms);
-    GetFPGA()->EnableFifoOverFlowCheck(true);
+    const int status = GetFPGA()->EnableFifoOverFlowCheck(true);
     Sleep(5ms);
     if (IsSi5324ClockValid(format))
         Sleep(200ms);
     else
         printf("ABEND...si5324 clock wasn't valid.\n");
+    return status;
+}
+
+/// A write that the bus refuses ends it before the wait for the lock.
+int Output::SetupReclocker(const VideoFormat& format, eBandwidth bandwidth, bool& locked)
+{
+    FPGA* fpga = GetFPGA();
+    FirstFailure result;
+    result.Note(HoldSDIPathInReset());
+    Sleep(100ms);
+    result.Note(fpga->Setsi5324Reset(false));
+    Sleep(15ms);
+
+    result.Note(m_pSi5324->SetSwReset());
+    Sleep(15ms);
+    result.Note(m_pSi5324->ClearSwReset());
+
+    result.Note(m_pSi5324->SetCommonRegisterValues(bandwidth));
+    result.Note(m_pSi5324->SetPixelClockRateRegisters(SDIClockMHz(format)));
+    result.Note(m_pSi5324->SetICalBit());
+    if (result.Status() < 0)
+        return result.Status();
+
+    locked = PollFor(kClockChipPolls, [fpga] { return !fpga->SI5324LostLock(); });
+    if (!locked)
+        printf("ABEND...si5324 NOT locked\n");
     return eSUCCESS;
 }
 
-int Output::SetupReclocker(const VideoFormat& format, eBandwidth bandwidth)
+int Output::SetupDCM(bool& locked)
 {
-    FPGA* fpga = GetFPGA();
-    HoldSDIPathInReset();
-    Sleep(100ms);
-    fpga->Setsi5324Reset(false);
-    Sleep(15ms);
-
-    m_pSi5324->SetSwReset();
-    Sleep(15ms);
-    m_pSi5324->ClearSwReset();
-
-    m_pSi5324->SetCommonRegisterValues(bandwidth);
-    m_pSi5324->SetPixelClockRateRegisters(SDIClockMHz(format));
-    m_pSi5324->SetICalBit();
-
-    if (PollFor(kClockChipPolls, [fpga] { return !fpga->SI5324LostLock(); }))
-        return eSUCCESS;
-    printf("ABEND...si5324 NOT locked\n");
-    return eERR_FAILED;
-}
-
-int Output::SetupDCM()
-{
-    GetFPGA()->SetReclockerDCMReset(false);
+    if (const int status = GetFPGA()->SetReclockerDCMReset(false); status < 0)
+        return status;
     Sleep(500ms);
-    if (!PollFor(kFpgaPolls, [] { return GetFPGA()->DCMLocked(); })) {
-        printf("DCM NOT locked\n");
-        return eERR_FAILED;
-    }
-    printf("DCM locked\n");
+    locked = PollFor(kFpgaPolls, [] { return GetFPGA()->DCMLocked(); });
+    printf(locked ? "DCM locked\n" : "DCM NOT locked\n");
     return eSUCCESS;
 }
 

@@ -185,4 +185,105 @@ TEST(FaultAtTheEndOfTheStart, LeavesTheBoardAsAStartWithoutIt)
     }
 }
 
+struct StepFault {
+    const char* name;
+    int model;
+    bool pip;
+    const char* step; ///< the line of the log that the fault follows
+    std::chrono::milliseconds length;
+    bool board3G = false;
+    const char* format = nullptr; ///< of the program output, when not the factory's
+};
+
+void PrintTo(const StepFault& fault, std::ostream* out)
+{
+    *out << fault.name;
+}
+
+const StepFault kStepFaults[] = {
+    {"ProgramOn502", 502, false, "[OutputManager] mutex init started", 300ms},
+    {"PreviewOn502", 502, false, "Output 1 initialized", 300ms},
+    {"PreviewInPipOn502", 502, true, "Output 1 initialized", 400ms},
+    {"ProgramOn301", 301, false, "[OutputManager] mutex init started", 300ms},
+    {"ProgramInPipOn301", 301, true, "[OutputManager] mutex init started", 400ms},
+    {"SdiOn301", 301, false, "[OutputManager] mutex init started", 300ms, true, "1280x720p @60"},
+};
+
+// Slow enough for the bench to switch the fault on while the step that it watches for still runs.
+constexpr double kStepSpeed = 1;
+
+class FaultInTheOutputsSetUp : public testing::TestWithParam<StepFault> {};
+
+INSTANTIATE_TEST_SUITE_P(, FaultInTheOutputsSetUp, testing::ValuesIn(kStepFaults),
+                         [](const auto& test) { return test.param.name; });
+
+/// The output stages' registers (patterns, raster boxes, syncs), the frame store's geometry, the SDI output's, and what
+/// the outputs show.
+std::vector<std::string> OutputSetUp(Unit& unit, bool preview, bool board3G)
+{
+    std::vector<const char*> reads = {"FRR -r C00 -e C46", "FRR -r B20 -e B28"};
+    std::vector<const char*> outputs = {"output program"};
+    if (board3G)
+        reads.push_back("FRR -r 1848 -e 18A8");
+    if (preview) {
+        reads.push_back("FRR -r 1400 -e 1446");
+        outputs.push_back("output preview");
+    }
+    std::vector<std::string> lines;
+    for (const char* line : reads)
+        std::ranges::copy(Split(unit.Ok(line), '\n'), std::back_inserter(lines));
+    for (const char* output : outputs)
+        std::ranges::copy(unit.Bench(output), std::back_inserter(lines));
+    return lines;
+}
+
+/// Starts the unit and switches `fault` on for `length` as soon as its log shows `step`.
+void LaunchWithAFaultAt(Unit& unit, const std::string& step, const std::string& fault, std::chrono::milliseconds length)
+{
+    const size_t printed = unit.Output().size();
+    unit.Launch();
+    ASSERT_TRUE(Eventually([&] { return unit.Output().find(step, printed) != std::string::npos; }, 30s));
+    unit.Bench("fault " + fault + " on");
+    std::this_thread::sleep_for(length);
+    unit.Bench("fault " + fault + " off");
+    unit.WaitUntilReady();
+}
+
+TEST_P(FaultInTheOutputsSetUp, LeavesTheOutputsAsAStartWithoutIt)
+{
+    const StepFault& fault = GetParam();
+    const bool preview = fault.model == 502;
+    Unit unit(
+        {.model = fault.model, .board3G = fault.board3G, .speed = kStepSpeed, .bench = {"plug 1 rgb 1024x768 @60"}});
+    unit.PowerOn();
+    unit.Ok("LOGOSAVE -l 1");
+    if (fault.format)
+        unit.Ok(StringPrintf("ORES -o 1 -f \"%s\"", fault.format));
+    // A pattern and a raster box on the output whose set-up the fault cuts short, and syncs other than the defaults.
+    const int output = preview ? 3 : 1;
+    for (const char* line : {"OTPM -o %d -m 1", "ORBM -o %d -m 1", "OSYNC -o %d -s 3", "OCSAV -o %d"})
+        unit.Ok(StringPrintf(line, output));
+    if (fault.pip)
+        unit.Ok("OUTMODE -m 2");
+    unit.Ok("SAVE");
+    unit.PowerCycle();
+    const std::vector<std::string> healthy = OutputSetUp(unit, preview, fault.board3G);
+    unit.PowerCut();
+
+    LaunchWithAFaultAt(unit, fault.step, "spi", fault.length);
+    EXPECT_NE(unit.Output().find("failed in InitOutput"), std::string::npos) << "the fault missed the outputs' set-up";
+
+    std::vector<std::string> outputs;
+    EXPECT_TRUE(Eventually([&] { return (outputs = OutputSetUp(unit, preview, fault.board3G)) == healthy; }, 10s))
+        << testing::PrintToString(outputs) << " against " << testing::PrintToString(healthy);
+    EXPECT_EQ(Field(unit.Ok(StringPrintf("OTPM -o %d -?", output)), "-m"), "1");
+
+    // A later change of format does its whole work: the logo is judged again, which is saved (8) and valid (1) only
+    // at its own size.
+    const bool fits = !fault.format;
+    EXPECT_EQ(Field(unit.Ok("LOGOSEL -?"), "-v"), fits ? "9" : "8");
+    unit.Ok(StringPrintf("ORES -o 1 -f \"%s\"", fits ? "1280x720p @60" : "1024x768 @60"));
+    EXPECT_EQ(Field(unit.Ok("LOGOSEL -?"), "-v"), fits ? "8" : "9");
+}
+
 } // namespace

@@ -25,6 +25,7 @@ protected:
         VerifyFileSystemPaths();
         GetInputSettingsIF();
         ASSERT_EQ(GetOutputManager()->GetOutput(kProgramOutput)->SetORes("1920x1080p @60"), 0);
+        Progress(); // of the logos that the change of format judged and loaded
     }
 
     /// The progress events since the last call: titles in brackets, and values.
