@@ -150,10 +150,11 @@ public:
 private:
     int Set(int type) override
     {
-        const int status = m_output->SetTestPatternType(type);
+        FirstFailure result;
+        result.Note(m_output->SetTestPatternType(type));
         if (m_output->GetTestPatternMode() != 0)
-            m_output->ShowTestPattern();
-        return status;
+            result.Note(m_output->ShowTestPattern());
+        return result.Status();
     }
 };
 

@@ -152,6 +152,18 @@ TEST_F(Unit502, TestPatternsAndTheRasterBox)
     EXPECT_TRUE(ReadRegister(*this, kPatternControl) & kRasterBoxOn);
 }
 
+TEST_F(Unit502, AnOutputSettingThatTheBusRefusedIsWrittenOnceItAnswers)
+{
+    Ok("OTPM -o 1 -m 1");
+    Bench("fault spi on");
+    for (const char* line : {"OTPT -o 1 -t 5", "ORBM -o 1 -m 1", "OSYNC -o 1 -s 3"})
+        EXPECT_LT(Status(line), eSUCCESS) << line;
+    Bench("fault spi off");
+    EXPECT_TRUE(Eventually(
+        [&] { return Picture(*this) == "pattern 5" && (ReadRegister(*this, kPatternControl) & kRasterBoxOn); }, 5s))
+        << Picture(*this);
+}
+
 TEST_F(Unit502, AFormatChangeKeepsWhatIsOnAir)
 {
     Bench("plug 5 dvi-hdcp 1280x720p @60");
