@@ -268,14 +268,18 @@ public:
 
     int InitFrameStore();
     int InitDDR();
-    int SetFSLineSize(int pixels);
     int SetFSLineSpacing(int chunks);
     int SetFSVStart(int totalLines, int activeLines, int frontPorchLines);
-    int SetFSReadStart(int bank);      ///< the bank that plays out
     int SetFSWriteStartAddr(int bank); ///< the bank that a capture fills
     int CaptureFSFrame();
     int SetFrameStoreTripleBufferingMode(bool on);
+
+    /// The playout: its line size, the bank that plays out and the mode. What the bus refuses of them stays owed until
+    /// RepeatFailedPlayout() or a later call of the same kind has written it. Under the command lock.
+    int SetFSLineSize(int pixels);
+    int SetFSReadStart(int bank);
     int SetFSDDRControl(eFSMode mode);
+    int RepeatFailedPlayout();
 
     int SetFSAccess(eFSAccess access, int bank);
     int FSCPUXferAddr(int chunk);
@@ -462,8 +466,15 @@ private:
         std::optional<std::pair<int, int>> labelPosition; ///< column, line
     };
     std::array<FailedOverlay, 2> m_failedOverlays; ///< by window
-    uint16_t m_failedHdcpBits = 0;                 ///< of the HDCP control register, under the command lock
-    uint16_t m_failedHdcpValues = 0;               ///< what those bits were to be
+    /// What the bus refused of the frame store's playout; under the command lock.
+    struct FailedPlayout {
+        std::optional<int> lineSize;
+        std::optional<int> readBank;
+        std::optional<eFSMode> mode;
+    };
+    FailedPlayout m_failedPlayout;
+    uint16_t m_failedHdcpBits = 0;   ///< of the HDCP control register, under the command lock
+    uint16_t m_failedHdcpValues = 0; ///< what those bits were to be
 };
 
 FPGA* GetFPGA();

@@ -97,7 +97,7 @@ int FPGA::InitDDR()
 
 int FPGA::SetFSLineSize(int pixels)
 {
-    return Write(kLineSize, static_cast<uint16_t>(pixels));
+    return NoteOwed(m_failedPlayout.lineSize, Write(kLineSize, static_cast<uint16_t>(pixels)), pixels);
 }
 
 int FPGA::SetFSLineSpacing(int chunks)
@@ -112,7 +112,7 @@ int FPGA::SetFSVStart(int totalLines, int activeLines, int frontPorchLines)
 
 int FPGA::SetFSReadStart(int bank)
 {
-    return Write(kReadStart, static_cast<uint16_t>(bank));
+    return NoteOwed(m_failedPlayout.readBank, Write(kReadStart, static_cast<uint16_t>(bank)), bank);
 }
 
 int FPGA::SetFSWriteStartAddr(int bank)
@@ -132,8 +132,23 @@ int FPGA::SetFrameStoreTripleBufferingMode(bool on)
 
 int FPGA::SetFSDDRControl(eFSMode mode)
 {
-    return Modify(kDdrControl, ~kDdrKeptBits,
-                  (mode == eFSMode::Capture ? kDdrCapture : 0) | (mode == eFSMode::Playout ? kDdrPlayout : 0));
+    const int status =
+        Modify(kDdrControl, ~kDdrKeptBits,
+               (mode == eFSMode::Capture ? kDdrCapture : 0) | (mode == eFSMode::Playout ? kDdrPlayout : 0));
+    return NoteOwed(m_failedPlayout.mode, status, mode);
+}
+
+int FPGA::RepeatFailedPlayout()
+{
+    const FailedPlayout failed = m_failedPlayout;
+    FirstFailure result;
+    if (failed.lineSize)
+        result.Note(SetFSLineSize(*failed.lineSize));
+    if (failed.readBank)
+        result.Note(SetFSReadStart(*failed.readBank));
+    if (failed.mode)
+        result.Note(SetFSDDRControl(*failed.mode));
+    return result.Status();
 }
 
 int FPGA::SetFSAccess(eFSAccess access, int bank)

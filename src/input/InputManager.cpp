@@ -36,10 +36,12 @@ InputManager::InputManager()
     for (int input = kFirstInput; input <= kInputCount; ++input)
         m_inputs[input - kFirstInput] = InputFactory::CreateInput(KindOf(input), input);
 
+    // A background that the hardware refuses now is the input monitor's to set, as a command's is.
     const SystemSetting* settings = GetSystemSettings();
-    GetOutputManager()->GetOutput(kProgramOutput)->SetBackground(settings->GetPgmBackground());
+    NoteBackground(true, GetOutputManager()->GetOutput(kProgramOutput)->SetBackground(settings->GetPgmBackground()));
     if (GetFPGA()->PreviewMezzInstalled())
-        GetOutputManager()->GetOutput(kPreviewOutput)->SetBackground(settings->GetPvwBackground());
+        NoteBackground(false,
+                       GetOutputManager()->GetOutput(kPreviewOutput)->SetBackground(settings->GetPvwBackground()));
 
     m_monitorThread = std::make_unique<VThread>("input monitor", [this] { EntryPoint(); });
 }

@@ -292,6 +292,7 @@ private:
     bool m_owedImageStates = false;                  ///< a reset of the main processor lost the images' states
     bool m_owedLayers = false;                       ///< the layers of the display mode did not all take their fade
     int m_setupPassesToSkip = 0;                     ///< of the input monitor, before it tries the owed set-ups again
+    int m_logoPassesToSkip = 0;                      ///< the same for the logos that a load left out of the banks
     std::array<std::unique_ptr<Input>, kInputCount> m_inputs;
     std::atomic<bool> m_monitorEnabled = true;
     std::atomic<bool> m_initializationComplete = false;

@@ -8,6 +8,7 @@
 #include "devices/GF9450.h"
 #include "inputvideo/ResourceManager.h"
 #include "output/OutputManager.h"
+#include "output/logo.h"
 #include "settings/SystemSetting.h"
 #include "util/Restart.h"
 
@@ -44,6 +45,12 @@ int InputManager::GiveBackOwedStates()
     result.Note(GetFPGA()->RepeatFailedEqualizations());
     result.Note(GetFPGA()->RepeatFailedOverlays());
     result.Note(GetFPGA()->RepeatFailedHdcpControl());
+    // A logo's load is thousands of transfers, and so waits like a set-up after a refusal. It ends with the playout.
+    if (m_logoPassesToSkip > 0)
+        --m_logoPassesToSkip;
+    else if (result.Note(GetLOGO()->LoadMissingLogos()) < 0)
+        m_logoPassesToSkip = kPassesToSkipAfterRefusal;
+    result.Note(GetFPGA()->RepeatFailedPlayout());
     result.Note(GiveBackOwedCalibrations());
     if (m_owedMezzLayer)
         m_owedMezzLayer = result.Note(TransitionUp(kMezzVXP, 0)) < 0;

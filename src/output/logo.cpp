@@ -13,7 +13,6 @@
 #include "util/Text.h"
 #include "util/psp_util.h"
 
-#include <bit>
 #include <cstdio>
 
 namespace {
@@ -78,13 +77,7 @@ LOGO::LOGO()
 {
     // What a power cut in the middle of a capture leaves, start-up has removed.
     ValidateLogoFiles();
-    if (const int count = std::popcount(static_cast<unsigned>(GetValidSavedLogoInfo())); count > 0) {
-        MenuManagerIF* menu = GetMenuManagerIF();
-        menu->SendProgressBarTitle(StringPrintf("Loading %d LOGOs...", count));
-        menu->SendProgressBarEvent(0);
-        LoadLogos();
-        menu->SendProgressBarEvent(kProgressDone);
-    }
+    LoadMissingLogos();
 
     const int selected = GetSystemSettings()->GetSelectedLogo();
     SetFSReadAddr(IsLogoNumber(selected) ? selected : 1);
@@ -141,6 +134,22 @@ int LOGO::LoadLogos()
     }
     GetFPGA()->SetFSDDRControl(eFSMode::Playout);
     return result.Status();
+}
+
+int LOGO::LoadMissingLogos()
+{
+    int count = 0;
+    for (int logo = 1; logo <= kLogoCount; ++logo)
+        count += GetValidSavedLogo(logo) && !GetLogoLoaded(logo) ? 1 : 0;
+    if (count == 0)
+        return eSUCCESS;
+
+    MenuManagerIF* menu = GetMenuManagerIF();
+    menu->SendProgressBarTitle(StringPrintf("Loading %d LOGOs...", count));
+    menu->SendProgressBarEvent(0);
+    const int status = LoadLogos();
+    menu->SendProgressBarEvent(kProgressDone);
+    return status;
 }
 
 void LOGO::InvalidateLoadedLogos()

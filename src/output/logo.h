@@ -25,6 +25,9 @@ public:
     /// Loads every valid logo whose bank does not hold it yet, and returns the first failure. The caller ends the
     /// progress display.
     int LoadLogos();
+    /// The same with the front panel's progress, which it ends; success where every valid logo is in its bank. For the
+    /// start, and for the input monitor, which loads what a refused load left out, as the start would have.
+    int LoadMissingLogos();
     void InvalidateLoadedLogos();
 
     /// Checks the logos against their settings, their files and the program output's size.

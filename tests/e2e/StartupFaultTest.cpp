@@ -287,3 +287,185 @@ TEST_P(FaultInTheOutputsSetUp, LeavesTheOutputsAsAStartWithoutIt)
 }
 
 } // namespace
+
+namespace {
+
+/// Starts the unit, and switches `fault` on for `length` as soon as the log names `step`.
+void LaunchHittingAStep(Unit& unit, const std::string& step, const std::string& fault, std::chrono::milliseconds length)
+{
+    const size_t printed = unit.Output().size();
+    unit.Launch();
+    // The steps are short: the log is read without a pause.
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (unit.Output().find(step, printed) == std::string::npos)
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << step;
+    unit.Bench("fault " + fault + " on");
+    std::this_thread::sleep_for(length);
+    unit.Bench("fault " + fault + " off");
+    unit.WaitUntilReady();
+}
+
+struct StepFault {
+    const char* name;
+    int model;
+    bool pip;
+    const char* fault;
+    std::chrono::milliseconds length;
+};
+
+void PrintTo(const StepFault& fault, std::ostream* out)
+{
+    *out << fault.name;
+}
+
+constexpr double kStepSpeed = 5;
+
+/// The log's last line before the input manager is made.
+constexpr const char* kInputManagerStep = "[CmdsDebug] mutex init started";
+
+/// Saves the settings of `setUp`, in PIP mode when `pip`.
+void SetUpAndSave(Unit& unit, bool pip, const std::vector<std::string>& setUp)
+{
+    if (pip) {
+        for (const char* line : {"OUTMODE -m 2", "PIPISEL -p 1 -i 5", "TAKE"})
+            unit.Ok(line);
+    }
+    for (const std::string& line : setUp)
+        unit.Ok(line);
+    unit.Ok("SAVE");
+}
+
+// A logo bank is 8 chunks a line; a frame 1024 pixels wide fills 4 of them.
+constexpr int kChunksPerBankLine = 8;
+constexpr int kChunksPerLogoLine = 4;
+constexpr int kLogoLines = 768;
+
+/// The frame store's playout (its line size, the bank that plays out, its mode) and the first words of chunks of the
+/// first bank, from its first line to its last.
+std::vector<int> FrameStore(Unit& unit)
+{
+    std::vector<int> words;
+    for (const int address : {0x0B20, 0x0B44, 0x0B78})
+        words.push_back(ReadRegister(unit, address));
+    for (const int line : {0, 1, kLogoLines / 2, kLogoLines - 2, kLogoLines - 1}) {
+        for (const int chunk : {0, kChunksPerLogoLine - 1}) {
+            const int address = line * kChunksPerBankLine + chunk;
+            for (const std::string& write : {std::string("FRW -r B00 -d 40"), StringPrintf("FRW -r B04 -d %X", address),
+                                             std::string("FRW -r B0A -d 1")})
+                unit.Ok(write);
+            words.push_back(ReadRegister(unit, 0x0B06));
+        }
+    }
+    unit.Ok("FRW -r B00 -d 0");
+    return words;
+}
+
+class LogoLoadFault : public testing::TestWithParam<StepFault> {};
+
+const StepFault kLogoLoadFaults[] = {
+    {"FullScreen502", 502, false, "spi", 350ms},
+    {"FullScreen301", 301, false, "spi", 350ms},
+    {"Pip502", 502, true, "spi", 350ms},
+    {"Pip301", 301, true, "spi", 350ms},
+};
+
+INSTANTIATE_TEST_SUITE_P(, LogoLoadFault, testing::ValuesIn(kLogoLoadFaults),
+                         [](const auto& test) { return test.param.name; });
+
+TEST_P(LogoLoadFault, LoadsTheLogoOnceTheBusAnswers)
+{
+    const StepFault& fault = GetParam();
+    Unit unit({.model = fault.model, .speed = kStepSpeed, .bench = {"plug 5 dvi 1280x720p @60"}});
+    unit.PowerOn();
+    PutOnAir(unit, 5);
+    SetUpAndSave(unit, fault.pip, {"LOGOSAVE -l 1", "LOGOSEL -l 1", "BACKGND -o 1 -b 3"});
+    unit.PowerCycle();
+    const std::vector<int> healthy = FrameStore(unit);
+    const std::vector<std::string> program = unit.Bench("output program");
+    unit.PowerCut();
+
+    LaunchHittingAStep(unit, "load frame store with logo1", fault.fault, fault.length);
+    std::vector<int> loaded;
+    EXPECT_TRUE(Eventually([&] { return (loaded = FrameStore(unit)) == healthy; }, 5s))
+        << testing::PrintToString(loaded) << " against " << testing::PrintToString(healthy);
+    EXPECT_EQ(unit.Bench("output program"), program);
+    EXPECT_EQ(Field(unit.Ok("LOGOSEL -?"), "-v"), "9");
+}
+
+TEST(LogoLoadOfAFormatChange, IsMadeOnceTheBusAnswers)
+{
+    Unit unit({.speed = kStepSpeed, .bench = {"plug 5 dvi 1280x720p @60"}});
+    unit.PowerOn();
+    PutOnAir(unit, 5);
+    for (const char* line : {"LOGOSAVE -l 1", "LOGOSEL -l 1"})
+        unit.Ok(line);
+    const std::vector<int> healthy = FrameStore(unit);
+
+    // A start at another size leaves the logo out of its bank, and the change back to its size loads it.
+    for (const char* line : {"ORES -o 1 -f \"1280x720p @60\"", "OCSAV -o 1"})
+        unit.Ok(line);
+    unit.PowerCycle();
+    const size_t printed = unit.Output().size();
+    std::thread fault([&] {
+        ASSERT_TRUE(Eventually(
+            [&] { return unit.Output().find("load frame store with logo1", printed) != std::string::npos; }, 30s));
+        unit.Bench("fault spi on");
+        std::this_thread::sleep_for(350ms);
+        unit.Bench("fault spi off");
+    });
+    unit.Ask("ORES -o 1 -f \"1024x768 @60\"");
+    fault.join();
+    std::vector<int> loaded;
+    EXPECT_TRUE(Eventually([&] { return (loaded = FrameStore(unit)) == healthy; }, 5s))
+        << testing::PrintToString(loaded) << " against " << testing::PrintToString(healthy);
+}
+
+/// What the processors were told of the outputs' backgrounds.
+std::vector<std::string> Backgrounds(Unit& unit, int model)
+{
+    std::vector<std::string> lines;
+    for (const char* vxp : {"vxp main", "vxp mezz"}) {
+        if (model != 502 && std::string(vxp) == "vxp mezz")
+            continue;
+        for (const std::string& line : unit.Bench(vxp)) {
+            if (line.starts_with("output background"))
+                lines.push_back(std::string(vxp) + ": " + line);
+        }
+    }
+    return lines;
+}
+
+class BackgroundFault : public testing::TestWithParam<StepFault> {};
+
+const StepFault kBackgroundFaults[] = {
+    {"FullScreen502", 502, false, "vxp", 400ms},
+    {"Pip502", 502, true, "vxp", 400ms},
+    {"FullScreen301", 301, false, "spi", 400ms},
+    {"Pip301", 301, true, "spi", 400ms},
+};
+
+INSTANTIATE_TEST_SUITE_P(, BackgroundFault, testing::ValuesIn(kBackgroundFaults),
+                         [](const auto& test) { return test.param.name; });
+
+TEST_P(BackgroundFault, AtTheInputManagersStartIsSetOnceTheHardwareAnswers)
+{
+    const StepFault& fault = GetParam();
+    Unit unit({.model = fault.model, .speed = kStepSpeed, .bench = {"plug 5 dvi 1280x720p @60"}});
+    std::vector<std::string> setUp = {"BACKGND -o 1 -b 2"};
+    if (fault.model == 502)
+        setUp.emplace_back("BACKGND -o 3 -b 2");
+    unit.PowerOn();
+    SetUpAndSave(unit, fault.pip, setUp);
+    unit.PowerCycle();
+    const std::vector<std::string> healthy = Backgrounds(unit, fault.model);
+    ASSERT_FALSE(healthy.empty());
+    unit.PowerCut();
+
+    LaunchHittingAStep(unit, kInputManagerStep, fault.fault, fault.length);
+    EXPECT_EQ(Field(unit.Ok("BACKGND -o 1 -?"), "-b"), "2");
+    std::vector<std::string> backgrounds;
+    EXPECT_TRUE(Eventually([&] { return (backgrounds = Backgrounds(unit, fault.model)) == healthy; }, 5s))
+        << testing::PrintToString(backgrounds) << " against " << testing::PrintToString(healthy);
+}
+
+} // namespace
