@@ -185,10 +185,12 @@ TEST(FaultAtTheEndOfTheStart, LeavesTheBoardAsAStartWithoutIt)
     }
 }
 
+/// A bus fault that comes as the log names a step of the start, and lasts `length`.
 struct StepFault {
     const char* name;
     int model;
     bool pip;
+    const char* fault;
     const char* step; ///< the line of the log that the fault follows
     std::chrono::milliseconds length;
     bool board3G = false;
@@ -200,17 +202,32 @@ void PrintTo(const StepFault& fault, std::ostream* out)
     *out << fault.name;
 }
 
+/// Starts the unit, and switches `fault` on for `length` as soon as the log names `step`.
+void LaunchHittingAStep(Unit& unit, const std::string& step, const std::string& fault, std::chrono::milliseconds length)
+{
+    const size_t printed = unit.Output().size();
+    unit.Launch();
+    // The steps are short: the log is read without a pause.
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (unit.Output().find(step, printed) == std::string::npos)
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << step;
+    unit.Bench("fault " + fault + " on");
+    std::this_thread::sleep_for(length);
+    unit.Bench("fault " + fault + " off");
+    unit.WaitUntilReady();
+}
+
 const StepFault kStepFaults[] = {
-    {"ProgramOn502", 502, false, "[OutputManager] mutex init started", 300ms},
-    {"PreviewOn502", 502, false, "Output 1 initialized", 300ms},
-    {"PreviewInPipOn502", 502, true, "Output 1 initialized", 400ms},
-    {"ProgramOn301", 301, false, "[OutputManager] mutex init started", 300ms},
-    {"ProgramInPipOn301", 301, true, "[OutputManager] mutex init started", 400ms},
-    {"SdiOn301", 301, false, "[OutputManager] mutex init started", 300ms, true, "1280x720p @60"},
+    {"ProgramOn502", 502, false, "spi", "[OutputManager] mutex init started", 300ms},
+    {"PreviewOn502", 502, false, "spi", "Output 1 initialized", 300ms},
+    {"PreviewInPipOn502", 502, true, "spi", "Output 1 initialized", 400ms},
+    {"ProgramOn301", 301, false, "spi", "[OutputManager] mutex init started", 300ms},
+    {"ProgramInPipOn301", 301, true, "spi", "[OutputManager] mutex init started", 400ms},
+    {"SdiOn301", 301, false, "spi", "[OutputManager] mutex init started", 300ms, true, "1280x720p @60"},
 };
 
 // Slow enough for the bench to switch the fault on while the step that it watches for still runs.
-constexpr double kStepSpeed = 1;
+constexpr double kOutputStepSpeed = 1;
 
 class FaultInTheOutputsSetUp : public testing::TestWithParam<StepFault> {};
 
@@ -237,24 +254,14 @@ std::vector<std::string> OutputSetUp(Unit& unit, bool preview, bool board3G)
     return lines;
 }
 
-/// Starts the unit and switches `fault` on for `length` as soon as its log shows `step`.
-void LaunchWithAFaultAt(Unit& unit, const std::string& step, const std::string& fault, std::chrono::milliseconds length)
-{
-    const size_t printed = unit.Output().size();
-    unit.Launch();
-    ASSERT_TRUE(Eventually([&] { return unit.Output().find(step, printed) != std::string::npos; }, 30s));
-    unit.Bench("fault " + fault + " on");
-    std::this_thread::sleep_for(length);
-    unit.Bench("fault " + fault + " off");
-    unit.WaitUntilReady();
-}
-
 TEST_P(FaultInTheOutputsSetUp, LeavesTheOutputsAsAStartWithoutIt)
 {
     const StepFault& fault = GetParam();
     const bool preview = fault.model == 502;
-    Unit unit(
-        {.model = fault.model, .board3G = fault.board3G, .speed = kStepSpeed, .bench = {"plug 1 rgb 1024x768 @60"}});
+    Unit unit({.model = fault.model,
+               .board3G = fault.board3G,
+               .speed = kOutputStepSpeed,
+               .bench = {"plug 1 rgb 1024x768 @60"}});
     unit.PowerOn();
     unit.Ok("LOGOSAVE -l 1");
     if (fault.format)
@@ -270,7 +277,7 @@ TEST_P(FaultInTheOutputsSetUp, LeavesTheOutputsAsAStartWithoutIt)
     const std::vector<std::string> healthy = OutputSetUp(unit, preview, fault.board3G);
     unit.PowerCut();
 
-    LaunchWithAFaultAt(unit, fault.step, "spi", fault.length);
+    LaunchHittingAStep(unit, fault.step, fault.fault, fault.length);
     EXPECT_NE(unit.Output().find("failed in InitOutput"), std::string::npos) << "the fault missed the outputs' set-up";
 
     std::vector<std::string> outputs;
@@ -286,42 +293,11 @@ TEST_P(FaultInTheOutputsSetUp, LeavesTheOutputsAsAStartWithoutIt)
     EXPECT_EQ(Field(unit.Ok("LOGOSEL -?"), "-v"), fits ? "8" : "9");
 }
 
-} // namespace
-
-namespace {
-
-/// Starts the unit, and switches `fault` on for `length` as soon as the log names `step`.
-void LaunchHittingAStep(Unit& unit, const std::string& step, const std::string& fault, std::chrono::milliseconds length)
-{
-    const size_t printed = unit.Output().size();
-    unit.Launch();
-    // The steps are short: the log is read without a pause.
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (unit.Output().find(step, printed) == std::string::npos)
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << step;
-    unit.Bench("fault " + fault + " on");
-    std::this_thread::sleep_for(length);
-    unit.Bench("fault " + fault + " off");
-    unit.WaitUntilReady();
-}
-
-struct StepFault {
-    const char* name;
-    int model;
-    bool pip;
-    const char* fault;
-    std::chrono::milliseconds length;
-};
-
-void PrintTo(const StepFault& fault, std::ostream* out)
-{
-    *out << fault.name;
-}
-
 constexpr double kStepSpeed = 5;
 
 /// The log's last line before the input manager is made.
 constexpr const char* kInputManagerStep = "[CmdsDebug] mutex init started";
+constexpr const char* kLogoLoadStep = "load frame store with logo1";
 
 /// Saves the settings of `setUp`, in PIP mode when `pip`.
 void SetUpAndSave(Unit& unit, bool pip, const std::vector<std::string>& setUp)
@@ -363,10 +339,10 @@ std::vector<int> FrameStore(Unit& unit)
 class LogoLoadFault : public testing::TestWithParam<StepFault> {};
 
 const StepFault kLogoLoadFaults[] = {
-    {"FullScreen502", 502, false, "spi", 350ms},
-    {"FullScreen301", 301, false, "spi", 350ms},
-    {"Pip502", 502, true, "spi", 350ms},
-    {"Pip301", 301, true, "spi", 350ms},
+    {"FullScreen502", 502, false, "spi", kLogoLoadStep, 350ms},
+    {"FullScreen301", 301, false, "spi", kLogoLoadStep, 350ms},
+    {"Pip502", 502, true, "spi", kLogoLoadStep, 350ms},
+    {"Pip301", 301, true, "spi", kLogoLoadStep, 350ms},
 };
 
 INSTANTIATE_TEST_SUITE_P(, LogoLoadFault, testing::ValuesIn(kLogoLoadFaults),
@@ -384,7 +360,7 @@ TEST_P(LogoLoadFault, LoadsTheLogoOnceTheBusAnswers)
     const std::vector<std::string> program = unit.Bench("output program");
     unit.PowerCut();
 
-    LaunchHittingAStep(unit, "load frame store with logo1", fault.fault, fault.length);
+    LaunchHittingAStep(unit, fault.step, fault.fault, fault.length);
     std::vector<int> loaded;
     EXPECT_TRUE(Eventually([&] { return (loaded = FrameStore(unit)) == healthy; }, 5s))
         << testing::PrintToString(loaded) << " against " << testing::PrintToString(healthy);
@@ -407,8 +383,7 @@ TEST(LogoLoadOfAFormatChange, IsMadeOnceTheBusAnswers)
     unit.PowerCycle();
     const size_t printed = unit.Output().size();
     std::thread fault([&] {
-        ASSERT_TRUE(Eventually(
-            [&] { return unit.Output().find("load frame store with logo1", printed) != std::string::npos; }, 30s));
+        ASSERT_TRUE(Eventually([&] { return unit.Output().find(kLogoLoadStep, printed) != std::string::npos; }, 30s));
         unit.Bench("fault spi on");
         std::this_thread::sleep_for(350ms);
         unit.Bench("fault spi off");
@@ -438,10 +413,10 @@ std::vector<std::string> Backgrounds(Unit& unit, int model)
 class BackgroundFault : public testing::TestWithParam<StepFault> {};
 
 const StepFault kBackgroundFaults[] = {
-    {"FullScreen502", 502, false, "vxp", 400ms},
-    {"Pip502", 502, true, "vxp", 400ms},
-    {"FullScreen301", 301, false, "spi", 400ms},
-    {"Pip301", 301, true, "spi", 400ms},
+    {"FullScreen502", 502, false, "vxp", kInputManagerStep, 400ms},
+    {"Pip502", 502, true, "vxp", kInputManagerStep, 400ms},
+    {"FullScreen301", 301, false, "spi", kInputManagerStep, 400ms},
+    {"Pip301", 301, true, "spi", kInputManagerStep, 400ms},
 };
 
 INSTANTIATE_TEST_SUITE_P(, BackgroundFault, testing::ValuesIn(kBackgroundFaults),
@@ -461,7 +436,7 @@ TEST_P(BackgroundFault, AtTheInputManagersStartIsSetOnceTheHardwareAnswers)
     ASSERT_FALSE(healthy.empty());
     unit.PowerCut();
 
-    LaunchHittingAStep(unit, kInputManagerStep, fault.fault, fault.length);
+    LaunchHittingAStep(unit, fault.step, fault.fault, fault.length);
     EXPECT_EQ(Field(unit.Ok("BACKGND -o 1 -?"), "-b"), "2");
     std::vector<std::string> backgrounds;
     EXPECT_TRUE(Eventually([&] { return (backgrounds = Backgrounds(unit, fault.model)) == healthy; }, 5s))
