@@ -86,14 +86,15 @@ int clipRasterValue(int position)
     return position > kLastRasterPosition ? kLastRasterPosition : position;
 }
 
-/// Where in its dashes a line stands when it enters the screen.
+/// Where in its dashes a line stands when it enters the screen: the count at its last hidden pixel, in that pixel's
+/// dash, and whether that dash is drawn. A hidden part that ends at a dash's end stands at that dash's last pixel.
 int calculateSegmentInit(int start, int segment)
 {
     if (start >= 0 || segment == 0)
         return kSegmentOn;
     // A dash longer than the count's bits, of a window wider than any screen, enters at most that far in.
-    const int hidden = -start;
-    return std::min(hidden % segment - 1, kSegmentCount) | (hidden / segment % 2 == 0 ? kSegmentOn : 0);
+    const int lastHidden = -start - 1;
+    return std::min(lastHidden % segment, kSegmentCount) | (lastHidden / segment % 2 == 0 ? kSegmentOn : 0);
 }
 
 /// One direction of an outline, as its registers take it.

@@ -130,6 +130,18 @@ TEST_F(FullBoard, AnOutlineFarOffScreenKeepsItsWordsWithinTheirFields)
     Fpga().SetPipRasterOutline(ePipSelect::Pip1, 32767, 384, -11555, 0, tag_ePipColor::Pip1);
     EXPECT_EQ(Stored(0x1208), 6555);
     EXPECT_EQ(Stored(0x1220), 0x0FFF);
+
+    // Dashes of 31 pixels whose hidden part ends at a dash's end: the screen begins with the next dash, and the count
+    // stands at the last pixel of the hidden one, as it does one pixel either side.
+    const struct {
+        int x, y, hinit, vinit;
+    } dashEnds[] = {{-61, -30, 0x001D, 0x101D}, {-62, -31, 0x001E, 0x101E}, {-63, -32, 0x1000, 0x0000}};
+    for (const auto& ends : dashEnds) {
+        Fpga().SetPipRasterOutline(ePipSelect::Pip2, 204, 207, ends.x, ends.y, tag_ePipColor::Pip2);
+        EXPECT_EQ(Stored(0x1218), 31);
+        EXPECT_EQ(Stored(0x1228), ends.hinit) << ends.x;
+        EXPECT_EQ(Stored(0x122A), ends.vinit) << ends.y;
+    }
 }
 
 TEST_F(FullBoard, ALabelAppearsOnlyWhenItIsWhole)

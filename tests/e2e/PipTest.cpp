@@ -151,6 +151,9 @@ protected:
             {2, {{"HPos", "-3.4e38"}}, LiesBeyond('l')},
             {2, {{"VPos", "1e30"}}, LiesBeyond('b')},
             {2, {{"VPos", "-1e30"}, {"VSize", "1e30"}}, LiesBeyond('t')},
+            // On the 1024 x 768 preview the outline's dashes are 151 pixels long: its 32767 hidden pixels end
+            // exactly at a dash's end. (There are ten layout files.)
+            {1, {{"HPos", "-1e30"}, {"HSize", "73"}}, LiesBeyond('l')},
         };
         const auto value = [](const Row& row, const std::string& field) {
             const auto given = row.values.find(field);
@@ -185,6 +188,14 @@ protected:
                 empty = empty || last < start;
             }
             EXPECT_EQ(empty, !row.onScreen);
+
+            // The outline's dashes enter the screen with a count and a state, and nothing above them.
+            if (Model == 502) {
+                for (const int offset : {0, 2}) {
+                    const int address = (row.pip == 1 ? 0x1220 : 0x1228) + offset;
+                    EXPECT_LT(ReadRegister(*this, address) & 0xFFFF, 0x2000) << std::hex << address;
+                }
+            }
         };
 
         // The layout files, each recalled into its window.
