@@ -91,8 +91,7 @@ int Output::InitOutput()
     step("SetTestPatternMode", SetTestPatternMode(GetTestPatternMode()));
     step("SetRasterMode", SetRasterMode(GetRasterMode()));
 
-    if (IsSetUp())
-        DebugPrintf(kLogGeneral, "Output %d initialized\n", m_OutputNum);
+    NoteIfSetUp();
     return result.Status();
 }
 
@@ -106,8 +105,17 @@ int Output::GiveBackOwedSteps()
                 return status;
         }
     }
-    DebugPrintf(kLogGeneral, "Output %d initialized\n", m_OutputNum);
+    NoteIfSetUp();
     return eSUCCESS;
+}
+
+/// The log tells of the set-up once, when its last step has taken; a later setting that the bus refused is no set-up.
+void Output::NoteIfSetUp()
+{
+    if (!m_bInitialized && IsSetUp()) {
+        m_bInitialized = true;
+        DebugPrintf(kLogGeneral, "Output %d initialized\n", m_OutputNum);
+    }
 }
 
 int Output::MakeStep(Step step)

@@ -151,6 +151,7 @@ private:
 
     /// Writes the step from the stored settings, and notes it owed when that fails, or taken.
     int MakeStep(Step step);
+    void NoteIfSetUp();
     int WriteStep(Step step);
 
     void VerifyOutputSettingsFileExists() const { m_SettingsFile.VerifyExists(); }
@@ -182,4 +183,5 @@ private:
     std::unique_ptr<VideoFormat> m_pVideoFormat;
     std::atomic<int> m_testPatternMode = 0; ///< the setting again, for the HDCP monitor
     std::bitset<kStepCount> m_owedSteps;    ///< by Step
+    bool m_bInitialized = false;            ///< every step of the set-up has taken once
 };

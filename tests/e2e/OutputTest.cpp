@@ -32,6 +32,14 @@ long ListLength(Unit& unit, const std::string& line)
     return std::count(reply.begin(), reply.end(), '\n') - 1;
 }
 
+long CountOf(const std::string& text, const std::string& part)
+{
+    long count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 /// The transmitter's register with bytes 1 and 2 of the payload identifier.
 std::string PayloadIdentifier(Unit& unit)
 {
@@ -162,6 +170,9 @@ TEST_F(Unit502, AnOutputSettingThatTheBusRefusedIsWrittenOnceItAnswers)
     EXPECT_TRUE(Eventually(
         [&] { return Picture(*this) == "pattern 5" && (ReadRegister(*this, kPatternControl) & kRasterBoxOn); }, 5s))
         << Picture(*this);
+    // The output was set up at the start, and only then.
+    const std::string log = Output();
+    EXPECT_EQ(CountOf(log, "Output 1 initialized"), 1) << log;
 }
 
 TEST_F(Unit502, AFormatChangeKeepsWhatIsOnAir)
