@@ -195,6 +195,7 @@ struct StepFault {
     std::chrono::milliseconds length;
     bool board3G = false;
     const char* format = nullptr; ///< of the program output, when not the factory's
+    bool factoryReset = false;    ///< the start is the one of a RESET -f
 };
 
 void PrintTo(const StepFault& fault, std::ostream* out)
@@ -202,11 +203,10 @@ void PrintTo(const StepFault& fault, std::ostream* out)
     *out << fault.name;
 }
 
-/// Starts the unit, and switches `fault` on for `length` as soon as the log names `step`.
-void LaunchHittingAStep(Unit& unit, const std::string& step, const std::string& fault, std::chrono::milliseconds length)
+/// Switches `fault` on for `length` as soon as the log names `step` after `printed`.
+void HitAStep(Unit& unit, size_t printed, const std::string& step, const std::string& fault,
+              std::chrono::milliseconds length)
 {
-    const size_t printed = unit.Output().size();
-    unit.Launch();
     // The steps are short: the log is read without a pause.
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (unit.Output().find(step, printed) == std::string::npos)
@@ -214,6 +214,14 @@ void LaunchHittingAStep(Unit& unit, const std::string& step, const std::string& 
     unit.Bench("fault " + fault + " on");
     std::this_thread::sleep_for(length);
     unit.Bench("fault " + fault + " off");
+}
+
+/// Starts the unit, and switches `fault` on for `length` as soon as the log names `step`.
+void LaunchHittingAStep(Unit& unit, const std::string& step, const std::string& fault, std::chrono::milliseconds length)
+{
+    const size_t printed = unit.Output().size();
+    unit.Launch();
+    HitAStep(unit, printed, step, fault, length);
     unit.WaitUntilReady();
 }
 
@@ -417,6 +425,8 @@ const StepFault kBackgroundFaults[] = {
     {"Pip502", 502, true, "vxp", kInputManagerStep, 400ms},
     {"FullScreen301", 301, false, "spi", kInputManagerStep, 400ms},
     {"Pip301", 301, true, "spi", kInputManagerStep, 400ms},
+    {"FactoryResetInPip502", 502, true, "spi", kInputManagerStep, 400ms, false, nullptr, true},
+    {"FactoryResetInPip301", 301, true, "spi", kInputManagerStep, 400ms, false, nullptr, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(, BackgroundFault, testing::ValuesIn(kBackgroundFaults),
@@ -431,13 +441,29 @@ TEST_P(BackgroundFault, AtTheInputManagersStartIsSetOnceTheHardwareAnswers)
         setUp.emplace_back("BACKGND -o 3 -b 2");
     unit.PowerOn();
     SetUpAndSave(unit, fault.pip, setUp);
-    unit.PowerCycle();
+    // A factory reset starts with the factory's black, which the processors, still grey, must be given.
+    const auto start = [&](bool faulty) {
+        if (fault.factoryReset) {
+            const size_t printed = unit.Output().size();
+            ASSERT_EQ(unit.Ask("RESET -f"), "RESET -e 0\n");
+            if (faulty)
+                HitAStep(unit, printed, fault.step, fault.fault, fault.length);
+            unit.WaitForReboot();
+        } else if (faulty) {
+            unit.PowerCut();
+            LaunchHittingAStep(unit, fault.step, fault.fault, fault.length);
+        } else {
+            unit.PowerCycle();
+        }
+    };
+    start(false);
     const std::vector<std::string> healthy = Backgrounds(unit, fault.model);
     ASSERT_FALSE(healthy.empty());
-    unit.PowerCut();
+    if (fault.factoryReset)
+        SetUpAndSave(unit, fault.pip, setUp);
 
-    LaunchHittingAStep(unit, fault.step, fault.fault, fault.length);
-    EXPECT_EQ(Field(unit.Ok("BACKGND -o 1 -?"), "-b"), "2");
+    start(true);
+    EXPECT_EQ(Field(unit.Ok("BACKGND -o 1 -?"), "-b"), fault.factoryReset ? "1" : "2");
     std::vector<std::string> backgrounds;
     EXPECT_TRUE(Eventually([&] { return (backgrounds = Backgrounds(unit, fault.model)) == healthy; }, 5s))
         << testing::PrintToString(backgrounds) << " against " << testing::PrintToString(healthy);

@@ -252,7 +252,14 @@ Connection& Unit::BenchConnection()
 
 std::vector<std::string> Unit::Bench(const std::string& request)
 {
-    std::vector<std::string> answer = BenchConnection().AskBench(request);
+    std::vector<std::string> answer;
+    try {
+        answer = BenchConnection().AskBench(request);
+    } catch (const ConnectionClosed&) {
+        // The bench of a unit that has rebooted meanwhile is a new one.
+        m_bench.reset();
+        answer = BenchConnection().AskBench(request);
+    }
     if (!answer.empty() && answer.front().starts_with("error: "))
         throw std::runtime_error(request + ": " + answer.front());
     return answer;
