@@ -47,6 +47,12 @@ public:
 
     const OutputStages& Outputs() const { return m_outputs; }
 
+    /// The fitted FPGA registers that are not 0, as lines "ADDRESS VALUE" in hex.
+    std::vector<std::string> DescribeRegisters() const { return m_registers.Describe(); }
+
+    /// Each I2C chip's registers that are not 0, as lines "CHIP REG VALUE" in hex, CHIP its 8-bit address.
+    std::vector<std::string> DescribeI2cChips() const;
+
 private:
     VMutex m_mutex;
     Registers m_registers;

@@ -1,5 +1,7 @@
 #include "sim/board/FrameStore.h"
 
+#include "util/Text.h"
+
 #include <algorithm>
 
 namespace sim {
@@ -73,6 +75,27 @@ std::vector<FrameStore::Chunk>& FrameStore::Bank(size_t bank)
 {
     m_banks[bank].resize(kChunksInBank);
     return m_banks[bank];
+}
+
+std::string FrameStore::DescribeBank(size_t bank) const
+{
+    // FNV-1a over every byte; a bank that was never used counts as all zeros.
+    uint64_t hash = 14695981039346656037ULL;
+    size_t held = 0;
+    const auto addByte = [&hash](uint8_t byte) { hash = (hash ^ byte) * 1099511628211ULL; };
+    for (const Chunk& chunk : m_banks.at(bank)) {
+        held += std::ranges::any_of(chunk, [](uint8_t byte) { return byte != 0; }) ? 1 : 0;
+        std::ranges::for_each(chunk, addByte);
+    }
+    if (m_banks[bank].empty()) {
+        static const uint64_t kEmpty = [&addByte, &hash] {
+            for (size_t byte = 0; byte < kChunksInBank * kChunkSize; ++byte)
+                addByte(0);
+            return hash;
+        }();
+        hash = kEmpty;
+    }
+    return StringPrintf("chunks %zu hash %016llX", held, static_cast<unsigned long long>(hash));
 }
 
 void FrameStore::Transfer()

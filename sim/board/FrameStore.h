@@ -4,6 +4,7 @@
 #include "sim/board/Routing.h"
 
 #include <span>
+#include <string>
 
 namespace sim {
 
@@ -20,6 +21,11 @@ public:
     void ReadPort(std::span<uint8_t> data) const;
     void WritePort(std::span<const uint8_t> data);
 
+    static constexpr size_t kBankCount = 3;
+
+    /// How many chunks of a bank hold anything but zeros, and a hash of all its bytes: "chunks N hash H".
+    std::string DescribeBank(size_t bank) const;
+
     uint16_t Read(uint16_t address, uint16_t stored) override;
     void Write(uint16_t address, uint16_t value) override;
 
@@ -34,7 +40,7 @@ private:
     const Registers& m_registers;
     const Routing& m_routing;
     const Faults& m_faults;
-    std::array<std::vector<Chunk>, 3> m_banks; ///< allocated on first use
+    std::array<std::vector<Chunk>, kBankCount> m_banks; ///< allocated on first use
     Chunk m_port{};
     size_t m_portPosition = 0;
     bool m_captureArmed = false;

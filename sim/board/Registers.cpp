@@ -1,5 +1,7 @@
 #include "sim/board/Registers.h"
 
+#include "util/Text.h"
+
 namespace sim {
 
 Registers::Registers(const Options& options) : m_fitted{true, true, options.HasMezzanine(), options.board3G}
@@ -37,6 +39,16 @@ void Registers::Write(uint16_t address, uint16_t value)
         if (address >= attached.first && address <= attached.last)
             attached.block->Write(address, value);
     }
+}
+
+std::vector<std::string> Registers::Describe() const
+{
+    std::vector<std::string> lines;
+    for (size_t address = 0; address < m_values.size(); ++address) {
+        if (IsFitted(address) && m_values[address] != 0)
+            lines.push_back(StringPrintf("%04zX %04X", address, m_values[address]));
+    }
+    return lines;
 }
 
 } // namespace sim

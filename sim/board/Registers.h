@@ -3,6 +3,7 @@
 #include "sim/Options.h"
 #include "sim/board/Wiring.h"
 
+#include <string>
 #include <vector>
 
 namespace sim {
@@ -22,6 +23,9 @@ public:
     // An access from within the FPGA, of which no block hears.
     uint16_t Stored(uint16_t address) const { return IsFitted(address) ? m_values[address] : 0; }
     void Store(uint16_t address, uint16_t value) { m_values.at(address) = value; }
+
+    /// The fitted registers that are not 0, as lines "ADDRESS VALUE" in hex.
+    std::vector<std::string> Describe() const;
 
 private:
     struct Attachment {

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace sim {
 
@@ -34,7 +36,13 @@ public:
     virtual uint8_t Read(uint8_t reg) { return m_registers[reg]; }
     virtual void Write(uint8_t reg, uint8_t value) { m_registers[reg] = value; }
 
+    /// What the chip holds, as lines "REG VALUE" in hex, for the registers that are not 0.
+    virtual std::vector<std::string> Describe() const;
+
 protected:
+    /// Lines "PREFIXREG VALUE" for the registers of `file` that are not 0.
+    static void DescribeFile(const std::array<uint8_t, 256>& file, const char* prefix, std::vector<std::string>& lines);
+
     std::array<uint8_t, 256> m_registers{};
 };
 

@@ -35,6 +35,22 @@ Chips::Chips(Machine& machine, Board& board)
         const VLock lock(board.Mutex());
         return m_view.Describe(preview);
     });
+    machine.bench.Add("registers", [this, &board](BenchRequest& request) {
+        const int what = request.Choice({"fpga", "i2c", "sdi"});
+        request.End();
+        const VLock lock(board.Mutex());
+        if (what == 0)
+            return board.DescribeRegisters();
+        if (what == 1)
+            return board.DescribeI2cChips();
+        Lines lines;
+        for (const auto& [name, chip] :
+             {std::pair<const char*, const GspiChip*>("rx", &m_sdiReceiver), {"tx", &m_sdiTransmitter}}) {
+            for (const std::string& line : chip->Describe())
+                lines.push_back(std::string(name) + " " + line);
+        }
+        return lines;
+    });
 }
 
 } // namespace sim

@@ -1,5 +1,7 @@
 #include "sim/chips/GspiMaster.h"
 
+#include "util/Text.h"
+
 #include <algorithm>
 
 namespace sim {
@@ -84,6 +86,16 @@ void GspiMaster::Transfer()
         for (size_t i = headWords; i < frame.size(); ++i, address += step)
             chip->WriteWord(address, frame[i]);
     }
+}
+
+std::vector<std::string> GspiChip::Describe() const
+{
+    std::vector<std::string> lines;
+    for (const auto& [address, value] : m_words) {
+        if (value != 0)
+            lines.push_back(StringPrintf("%05X %04X", address, value));
+    }
+    return lines;
 }
 
 } // namespace sim

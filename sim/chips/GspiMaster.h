@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace sim {
@@ -17,6 +18,9 @@ public:
 
     /// The chip's interrupt line.
     virtual bool ReplyReady() const { return false; }
+
+    /// The words that are not 0, as lines "ADDRESS VALUE" in hex.
+    std::vector<std::string> Describe() const;
 
 protected:
     std::map<uint32_t, uint16_t> m_words;

@@ -38,6 +38,13 @@ void VideoDecoder::Write(uint8_t reg, uint8_t value)
     (InSecondMap(reg) ? m_secondMap : m_registers)[reg] = value;
 }
 
+std::vector<std::string> VideoDecoder::Describe() const
+{
+    std::vector<std::string> lines = I2cChip::Describe();
+    DescribeFile(m_secondMap, "2:", lines);
+    return lines;
+}
+
 uint8_t VideoDecoder::Status() const
 {
     const std::optional<Source> source = m_board.SourceOnInput(m_board.InputOnPath(m_path));

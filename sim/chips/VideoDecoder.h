@@ -12,6 +12,9 @@ public:
     uint8_t Read(uint8_t reg) override;
     void Write(uint8_t reg, uint8_t value) override;
 
+    /// The second map's registers carry the prefix "2:".
+    std::vector<std::string> Describe() const override;
+
 private:
     bool InSecondMap(uint8_t reg) const;
     uint8_t Status() const;

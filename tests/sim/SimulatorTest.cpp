@@ -1,3 +1,4 @@
+#include "board/FPGA.h"
 #include "platform/Process.h"
 #include "sim/SimulatedUnit.h"
 #include "support/BoardTest.h"
@@ -12,6 +13,7 @@ namespace {
 
 using testing::Contains;
 using testing::HasSubstr;
+using testing::Not;
 
 TEST(CommandLine, RefusesWhatItCannotUse)
 {
@@ -50,8 +52,24 @@ TEST_F(SmallBoard, TheBenchRefusesWhatCannotBeDone)
     for (const char* request :
          {"", "dance", "plug 1 dvi 1024x768 @60", "plug 7 rgb 1024x768 @60", "plug 5 sdi PAL (576i)",
           "plug 9 rgb 1024x768 @60", "plug 1 cvbs 1024x768 @60", "plug 1 rgb Invalid Signal", "plug 1 rgb", "unplug 10",
-          "sink program maybe", "temp hot", "temp 35 36", "fault spi", "edid 9"})
+          "sink program maybe", "temp hot", "temp 35 36", "fault spi", "edid 9", "registers", "registers cpu", "bank 3",
+          "vxp mezz"})
         EXPECT_THROW(Bench(request), sim::BenchError) << request;
+}
+
+TEST_F(SmallBoard, ShowsTheRegistersOfTheFittedWindowsThatHoldAValue)
+{
+    ASSERT_EQ(GetFPGA()->DebugWrite(0x0312, 0xABCD), 0);
+    ASSERT_EQ(GetFPGA()->DebugWrite(0x1312, 0x1234), 0); // the preview board's window, which this model lacks
+    const sim::Lines registers = Bench("registers fpga");
+    EXPECT_THAT(registers, Contains("0312 ABCD"));
+    EXPECT_THAT(registers, Not(Contains(HasSubstr("1312 "))));
+    ASSERT_EQ(GetFPGA()->DebugWrite(0x0312, 0), 0);
+    EXPECT_THAT(Bench("registers fpga"), Not(Contains(HasSubstr("0312 "))));
+
+    // A bank that was never used reads as all zeros, whichever it is.
+    EXPECT_THAT(Bench("bank 0"), testing::ElementsAre(testing::StartsWith("chunks 0 hash ")));
+    EXPECT_EQ(Bench("bank 0"), Bench("bank 2"));
 }
 
 TEST_F(SmallBoard, AStickFromAReadOnlyFolderNeedsNoRights)
