@@ -7,7 +7,7 @@ CONFIGURE = cmake -S . -G Ninja --log-level=WARNING --no-warn-unused-cli
 CTEST = ctest -j $(JOBS) --output-on-failure --no-tests=error
 QEMU = qemu-arm -L /usr/arm-linux-gnueabihf
 
-.PHONY: all configure run test test-asan test-tsan arm test-arm bench lint format docs clean
+.PHONY: all configure run test sweep test-asan test-tsan arm test-arm bench lint format docs clean
 
 all: configure
 	cmake --build build -j $(JOBS) --target mxr mxr-sim
@@ -24,6 +24,12 @@ test: configure
 	@tools/install-packages test
 	cmake --build build -j $(JOBS)
 	$(CTEST) --test-dir build
+
+# A power-up cut by each bus fault at each of its steps, on each model. Slow: many starts.
+sweep: configure
+	@tools/install-packages test
+	cmake --build build -j $(JOBS) --target mxr-sim e2e_tests
+	tools/sweep build
 
 test-asan:
 	@tools/install-packages build test

@@ -1,0 +1,291 @@
+// A start that a short bus fault cuts at each of its steps ends as the same start without the fault.
+//
+// A unit with saved settings of every kind is started once without a fault for the reference. Then, for each line
+// that that start printed, the unit is started again, a fault is switched on the moment the line appears and off a
+// moment later, and once the monitor has had its passes the whole modelled board must equal the reference.
+//
+// The slice below runs with the other tests. The whole table is disabled here and run by `make sweep`, one process
+// per case.
+
+#include "support/UnitTest.h"
+#include "util/Text.h"
+
+#include <gmock/gmock.h>
+
+#include <regex>
+#include <set>
+#include <thread>
+
+namespace {
+
+struct SweepCase {
+    const char* name;
+    int model;
+    bool board3G;
+    const char* fault;
+    /// Only the steps whose line contains one of these; all of them when empty.
+    std::vector<const char*> steps = {};
+};
+
+void PrintTo(const SweepCase& sweep, std::ostream* out)
+{
+    *out << sweep.name;
+}
+
+// Slow enough for a pulse to land inside each step, fast enough for the monitor's passes.
+constexpr double kSpeed = 5;
+
+/// How long a fault stays on, in real time.
+constexpr auto kPulse = 350ms;
+
+/// After the start, how long the board may take to become as the reference.
+constexpr auto kSettling = 8s;
+
+bool HasPreviewBoard(const SweepCase& sweep)
+{
+    return sweep.model == 502;
+}
+
+/// Sources on an RGB, a decoder's and a DVI input, and on the SDI input where there is one.
+std::vector<std::string> Sources(const SweepCase& sweep)
+{
+    std::vector<std::string> sources = {"plug 1 rgb 1024x768 @60", "plug 2 cvbs NTSC (480i)",
+                                        "plug 5 dvi 1280x720p @60"};
+    if (sweep.board3G)
+        sources.emplace_back("plug 9 sdi 1280x720p @60");
+    return sources;
+}
+
+/// Settings of every kind, saved. The 502 shows the program on its preview output (OSRC), which needs full-screen
+/// mode; the other models are left in PIP mode.
+std::vector<std::string> SavedSettings(const SweepCase& sweep)
+{
+    std::vector<std::string> lines = {// Outputs.
+                                      R"(ORES -o 1 -f "1280x720p @60")", "OSYNC -o 2 -s 5", "OGM -o 1 -g 2.2",
+                                      "OTPT -o 1 -t 11", "ORBM -o 1 -m 1", "OCSAV -o 1",
+                                      // EDIDs.
+                                      "EDID -i 5 -n 20", "EDIDTYPE -i 6 -t 0", "EDID -i 1 -n 30",
+                                      // Input adjustments.
+                                      "IBRT -i 1 -b 110", "ICNT -i 5 -c 90", "ICSAV -i 1", "ICSAV -i 5",
+                                      // A logo of the program picture, as logo and as background.
+                                      "PREVIEW -i 5", "TAKE", "LOGOSAVE -l 1", "LOGOSEL -l 1", "BACKGND -o 1 -b 3",
+                                      "RBACKGND -r 10 -g 64 -b 128",
+                                      // Program and preview.
+                                      "PREVIEW -i 1",
+                                      // PIP windows.
+                                      "OUTMODE -m 2", "PIPHPOS -p 1 -o 10", "PIPHSIZE -p 1 -w 500", "PIPISEL -p 1 -i 5",
+                                      "PIPISEL -p 2 -i 1", "PIPSAV -p 1 -f 1", "PIPSAV -p 2 -f 2"};
+    if (HasPreviewBoard(sweep)) {
+        for (const char* line : {R"(ORES -o 3 -f "1024x768 @60")", "OTPT -o 3 -t 5", "OTPM -o 3 -m 1", "OCSAV -o 3",
+                                 "BACKGND -o 3 -b 4", "OUTMODE -m 1", "OSRC -s 1"})
+            lines.emplace_back(line);
+    } else {
+        lines.emplace_back("TAKE");
+    }
+    for (const char* line : {"TRNTIME -s 0.5", "SAVE"})
+        lines.emplace_back(line);
+    return lines;
+}
+
+/// The replies to the queries of what was saved.
+std::vector<std::string> Queries(const SweepCase& sweep)
+{
+    std::vector<std::string> queries = {"PROGRAM -?",      "PREVIEW -?",       "OUTMODE -?",       "OSRC -?",
+                                        "ORES -o 1 -?",    "OSYNC -o 1 -?",    "OSYNC -o 2 -?",    "OGM -o 1 -?",
+                                        "OTPT -o 1 -?",    "OTPM -o 1 -?",     "ORBM -o 1 -?",     "EDID -i 1 -?",
+                                        "EDID -i 5 -?",    "EDIDTYPE -i 5 -?", "EDIDTYPE -i 6 -?", "IBRT -i 1 -?",
+                                        "ICNT -i 5 -?",    "LOGOSEL -?",       "BACKGND -o 1 -?",  "RBACKGND -?",
+                                        "TRNTIME -?",      "PIPHPOS -p 1 -?",  "PIPHSIZE -p 1 -?", "PIPSTAT -p 1 -?",
+                                        "PIPSTAT -p 2 -?", "FREEZE -?",        "BLACK -?",         "OSTAT -o 1 -?"};
+    if (HasPreviewBoard(sweep)) {
+        for (const char* query : {"ORES -o 3 -?", "OTPT -o 3 -?", "OTPM -o 3 -?", "BACKGND -o 3 -?", "OSTAT -o 3 -?"})
+            queries.emplace_back(query);
+    }
+    return queries;
+}
+
+/// What differs between two healthy starts too, each with its reason.
+struct Mask {
+    std::regex line;
+    const char* reason;
+};
+
+const std::vector<Mask>& Masks()
+{
+    // Two healthy starts of these units agree on every line: the models settle their fades at once, no counter
+    // or sensor reading is among the lines, and the queries leave the measured and the thermal ones out. A line that
+    // comes to differ goes here with its reason, as {std::regex("^query TEMP -\\?: .*"), "the sensors' reading"}.
+    static const std::vector<Mask> masks;
+    return masks;
+}
+
+std::string Masked(const std::string& line)
+{
+    for (const Mask& mask : Masks()) {
+        if (std::regex_match(line, mask.line))
+            return line.substr(0, line.find(' ', line.find(' ') + 1)) + " (masked)";
+    }
+    return line;
+}
+
+/// The whole modelled board, and the replies to the queries, a line each with the request in front.
+std::vector<std::string> Snapshot(Unit& unit, const SweepCase& sweep)
+{
+    std::vector<std::string> requests = {"registers fpga", "registers i2c",  "registers sdi",
+                                         "vxp main",       "output program", "leds",
+                                         "bank 0",         "bank 1",         "bank 2"};
+    if (HasPreviewBoard(sweep)) {
+        requests.emplace_back("vxp mezz");
+        requests.emplace_back("output preview");
+    }
+    for (int input = 1; input <= (sweep.model == 301 ? 6 : 8); ++input)
+        requests.push_back(StringPrintf("edid %d", input));
+
+    std::vector<std::string> lines;
+    for (const std::string& request : requests) {
+        for (const std::string& line : unit.Bench(request))
+            lines.push_back(Masked(request + ": " + line));
+    }
+    for (const std::string& query : Queries(sweep))
+        lines.push_back(Masked("query " + query + ": " + unit.Ask(query)));
+    return lines;
+}
+
+/// The lines that only one of the snapshots holds.
+std::string Difference(const std::vector<std::string>& reference, const std::vector<std::string>& now)
+{
+    const std::multiset<std::string> before(reference.begin(), reference.end());
+    const std::multiset<std::string> after(now.begin(), now.end());
+    std::vector<std::string> lost;
+    std::vector<std::string> gained;
+    std::ranges::set_difference(before, after, std::back_inserter(lost));
+    std::ranges::set_difference(after, before, std::back_inserter(gained));
+    std::string text;
+    for (const std::string& line : lost)
+        text += "  healthy: " + line + "\n";
+    for (const std::string& line : gained)
+        text += "  now:     " + line + "\n";
+    return text;
+}
+
+/// Waits until two snapshots in a row are equal, and returns the last.
+std::vector<std::string> SteadySnapshot(Unit& unit, const SweepCase& sweep)
+{
+    std::vector<std::string> last = Snapshot(unit, sweep);
+    for (int tries = 0; tries < 20; ++tries) {
+        std::this_thread::sleep_for(1s);
+        std::vector<std::string> next = Snapshot(unit, sweep);
+        if (next == last)
+            return next;
+        last = std::move(next);
+    }
+    ADD_FAILURE() << "the board never came to rest";
+    return last;
+}
+
+/// The lines that the process printed since `from`, without the printers' prefixes, each once and in order.
+std::vector<std::string> StepsOfTheStart(const std::string& output, size_t from)
+{
+    std::vector<std::string> steps;
+    std::set<std::string> seen;
+    for (const std::string& printed : Split(output.substr(from), '\n')) {
+        // The printers echo each line after a name such as "DebugPrintf:"; a number in a line may change from one
+        // start to the next, so the step is found by the line up to its first digit.
+        const size_t colon = printed.find("Printf:");
+        if (colon == std::string::npos)
+            continue;
+        std::string step = printed.substr(colon + 7);
+        step = step.substr(0, step.find_first_of("0123456789"));
+        while (!step.empty() && (step.back() == ' ' || step.back() == '\r'))
+            step.pop_back();
+        if (step.size() >= 8 && seen.insert(step).second)
+            steps.push_back(step);
+    }
+    return steps;
+}
+
+/// Waits for the reference's snapshot; on a timeout, fails with what differs.
+void ExpectAsTheReference(Unit& unit, const SweepCase& sweep, const std::vector<std::string>& reference,
+                          const std::string& step)
+{
+    std::vector<std::string> now;
+    const bool same = Eventually([&] { return (now = Snapshot(unit, sweep)) == reference; }, kSettling);
+    EXPECT_TRUE(same) << sweep.fault << " at \"" << step << "\":\n" << Difference(reference, now);
+}
+
+class StartCutAtEachStep : public testing::TestWithParam<SweepCase> {};
+
+TEST_P(StartCutAtEachStep, EndsAsTheStartWithoutTheFault)
+{
+    const SweepCase& sweep = GetParam();
+    Unit unit({.model = sweep.model, .board3G = sweep.board3G, .speed = kSpeed, .bench = Sources(sweep)});
+    unit.PowerOn();
+    for (const std::string& line : SavedSettings(sweep))
+        unit.Ok(line);
+
+    unit.PowerCut();
+    size_t printed = unit.Output().size();
+    unit.PowerOn();
+    std::vector<std::string> steps = StepsOfTheStart(unit.Output(), printed);
+    const std::vector<std::string> reference = SteadySnapshot(unit, sweep);
+    ASSERT_FALSE(steps.empty());
+    if (!sweep.steps.empty()) {
+        std::erase_if(steps, [&sweep](const std::string& step) {
+            return std::ranges::none_of(sweep.steps, [&step](const char* wanted) { return step.find(wanted) == 0; });
+        });
+        ASSERT_EQ(steps.size(), sweep.steps.size()) << testing::PrintToString(steps);
+    }
+
+    // What differs between two healthy starts is masked; a second one shows whether the masks cover it.
+    unit.PowerCycle();
+    ExpectAsTheReference(unit, sweep, reference, "no fault");
+
+    printf("%zu steps\n", steps.size());
+    for (const std::string& step : steps) {
+        unit.PowerCut();
+        printed = unit.Output().size();
+        unit.Launch();
+        if (!Eventually([&] { return unit.Output().find(step, printed) != std::string::npos; }, 30s)) {
+            ADD_FAILURE() << "the start never printed \"" << step << "\"";
+            continue;
+        }
+        unit.Bench(std::string("fault ") + sweep.fault + " on");
+        std::this_thread::sleep_for(kPulse);
+        unit.Bench(std::string("fault ") + sweep.fault + " off");
+        unit.WaitUntilReady();
+        ExpectAsTheReference(unit, sweep, reference, step);
+    }
+}
+
+// A step of the FPGAs' bring-up, one of the processors' and one near the end of the start, on the largest model.
+const SweepCase kSlice[] = {
+    {"Spi502", 502, false, "spi", {"Initializing main board scaler", "Waiting for MenuManager"}},
+    {"I2c301", 301, false, "i2c", {"Initializing FPGA"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Slice, StartCutAtEachStep, testing::ValuesIn(kSlice),
+                         [](const auto& test) { return test.param.name; });
+
+std::vector<SweepCase> FullTable()
+{
+    std::vector<SweepCase> table;
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const char* model : {"502", "301", "501", "502With3G"}) {
+            for (const char* fault : {"Spi", "I2c", "Vxp", "Edid"})
+                all.push_back(std::string(fault) + model);
+        }
+        return all;
+    }();
+    size_t name = 0;
+    for (const auto& [model, board3G] : {std::pair(502, false), {301, false}, {501, false}, {502, true}}) {
+        for (const char* fault : {"spi", "i2c", "vxp", "edid"})
+            table.push_back({names[name++].c_str(), model, board3G, fault});
+    }
+    return table;
+}
+
+INSTANTIATE_TEST_SUITE_P(DISABLED_Full, StartCutAtEachStep, testing::ValuesIn(FullTable()),
+                         [](const auto& test) { return test.param.name; });
+
+} // namespace
