@@ -104,27 +104,33 @@ std::vector<std::string> Queries(const SweepCase& sweep)
     return queries;
 }
 
-/// What differs between two healthy starts too, each with its reason.
+/// What may differ from the reference on purpose: the part of a line that `pattern` matches becomes `replacement`.
 struct Mask {
-    std::regex line;
+    std::regex pattern;
+    const char* replacement;
     const char* reason;
 };
 
 const std::vector<Mask>& Masks()
 {
-    // Two healthy starts of these units agree on every line: the models settle their fades at once, no counter
-    // or sensor reading is among the lines, and the queries leave the measured and the thermal ones out. A line that
-    // comes to differ goes here with its reason, as {std::regex("^query TEMP -\\?: .*"), "the sensors' reading"}.
-    static const std::vector<Mask> masks;
+    // Two healthy starts agree on every line: the models settle at once, and no counter, sensor or measurement is
+    // among the lines.
+    static const std::vector<Mask> masks = {
+        {std::regex("^(vxp \\w+: layer \\d fade \\d) \\d+$"), "$1 (steps)",
+         "A set-up that is given back after a fault cuts to the picture where the start's TAKE faded, so the last fade's "
+         "number of steps says only how the picture came."},
+        {std::regex("^(registers fpga: 0E02) [0-9A-F]{4}$"), "$1 (step)",
+         "The mixer's fade step, for the same reason."},
+        {std::regex("^(registers fpga: [01]11[02468A]) [0-9A-F]{4}$"), "$1 (last transfer)",
+         "The processors' serial masters hold the words of their last transfer, whichever it was."},
+    };
     return masks;
 }
 
-std::string Masked(const std::string& line)
+std::string Masked(std::string line)
 {
-    for (const Mask& mask : Masks()) {
-        if (std::regex_match(line, mask.line))
-            return line.substr(0, line.find(' ', line.find(' ') + 1)) + " (masked)";
-    }
+    for (const Mask& mask : Masks())
+        line = std::regex_replace(line, mask.pattern, mask.replacement);
     return line;
 }
 
@@ -190,12 +196,13 @@ std::vector<std::string> StepsOfTheStart(const std::string& output, size_t from)
     std::set<std::string> seen;
     for (const std::string& printed : Split(output.substr(from), '\n')) {
         // The printers echo each line after a name such as "DebugPrintf:"; a number in a line may change from one
-        // start to the next, so the step is found by the line up to its first digit.
+        // start to the next, and so may what follows an "=", so the step is found by the line up to the first of
+        // them.
         const size_t colon = printed.find("Printf:");
         if (colon == std::string::npos)
             continue;
         std::string step = printed.substr(colon + 7);
-        step = step.substr(0, step.find_first_of("0123456789"));
+        step = step.substr(0, step.find_first_of("0123456789="));
         while (!step.empty() && (step.back() == ' ' || step.back() == '\r'))
             step.pop_back();
         if (step.size() >= 8 && seen.insert(step).second)
@@ -229,6 +236,13 @@ TEST_P(StartCutAtEachStep, EndsAsTheStartWithoutTheFault)
     std::vector<std::string> steps = StepsOfTheStart(unit.Output(), printed);
     const std::vector<std::string> reference = SteadySnapshot(unit, sweep);
     ASSERT_FALSE(steps.empty());
+    // MXR_SWEEP_STEPS, a list of steps split by "|", runs those alone: each is the start of a step's line.
+    if (const char* only = getenv("MXR_SWEEP_STEPS")) {
+        const std::vector<std::string> wanted = Split(only, '|');
+        std::erase_if(steps, [&wanted](const std::string& step) {
+            return std::ranges::none_of(wanted, [&step](const std::string& start) { return step.starts_with(start); });
+        });
+    }
     if (!sweep.steps.empty()) {
         std::erase_if(steps, [&sweep](const std::string& step) {
             return std::ranges::none_of(sweep.steps, [&step](const char* wanted) { return step.find(wanted) == 0; });
@@ -257,10 +271,11 @@ TEST_P(StartCutAtEachStep, EndsAsTheStartWithoutTheFault)
     }
 }
 
-// A step of the FPGAs' bring-up, one of the processors' and one near the end of the start, on the largest model.
+// Steps at which a short fault has cost writes of the start: the processors' bring-up and the loading of the logos on
+// the largest model, and the analog path's set-up on the small one.
 const SweepCase kSlice[] = {
-    {"Spi502", 502, false, "spi", {"Initializing main board scaler", "Waiting for MenuManager"}},
-    {"I2c301", 301, false, "i2c", {"Initializing FPGA"}},
+    {"Spi502", 502, false, "spi", {"Initializing main board scaler", "MenuManager socket created"}},
+    {"I2c301", 301, false, "i2c", {"Creating ADCal class"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Slice, StartCutAtEachStep, testing::ValuesIn(kSlice),
