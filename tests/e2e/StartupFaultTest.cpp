@@ -203,28 +203,6 @@ void PrintTo(const StepFault& fault, std::ostream* out)
     *out << fault.name;
 }
 
-/// Switches `fault` on for `length` as soon as the log names `step` after `printed`.
-void HitAStep(Unit& unit, size_t printed, const std::string& step, const std::string& fault,
-              std::chrono::milliseconds length)
-{
-    // The steps are short: the log is read without a pause.
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (unit.Output().find(step, printed) == std::string::npos)
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << step;
-    unit.Bench("fault " + fault + " on");
-    std::this_thread::sleep_for(length);
-    unit.Bench("fault " + fault + " off");
-}
-
-/// Starts the unit, and switches `fault` on for `length` as soon as the log names `step`.
-void LaunchHittingAStep(Unit& unit, const std::string& step, const std::string& fault, std::chrono::milliseconds length)
-{
-    const size_t printed = unit.Output().size();
-    unit.Launch();
-    HitAStep(unit, printed, step, fault, length);
-    unit.WaitUntilReady();
-}
-
 const StepFault kStepFaults[] = {
     {"ProgramOn502", 502, false, "spi", "[OutputManager] mutex init started", 300ms},
     {"PreviewOn502", 502, false, "spi", "Output 1 initialized", 300ms},

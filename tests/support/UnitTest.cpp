@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -275,4 +276,33 @@ std::string Unit::BenchRefusal(const std::string& request)
 std::string Unit::Output() const
 {
     return FileText(kOutputFile);
+}
+
+StepHit HitAStep(Unit& unit, size_t printed, const std::string& step, const std::string& fault,
+                 std::chrono::milliseconds length)
+{
+    // The steps are short: the log is read without a pause.
+    const auto deadline = RealClock::now() + kPatience;
+    StepHit hit;
+    while ((hit.step = unit.Output().find(step, printed)) == std::string::npos) {
+        if (RealClock::now() > deadline) {
+            ADD_FAILURE() << "the start never printed \"" << step << "\"";
+            return {};
+        }
+    }
+    unit.Bench("fault " + fault + " on");
+    hit.faultOn = unit.Output().size();
+    std::this_thread::sleep_for(length);
+    unit.Bench("fault " + fault + " off");
+    return hit;
+}
+
+StepHit LaunchHittingAStep(Unit& unit, const std::string& step, const std::string& fault,
+                           std::chrono::milliseconds length)
+{
+    const size_t printed = unit.Output().size();
+    unit.Launch();
+    const StepHit hit = HitAStep(unit, printed, step, fault, length);
+    unit.WaitUntilReady();
+    return hit;
 }

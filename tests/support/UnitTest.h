@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,6 +90,22 @@ private:
     std::optional<Connection> m_console;
     std::optional<Connection> m_bench;
 };
+
+/// Where a fault that followed a step of the start came, in the unit's Output().
+struct StepHit {
+    size_t step = std::string::npos;    ///< the step's line
+    size_t faultOn = std::string::npos; ///< the end of the output once the fault was on
+};
+
+/// As soon as the unit's output beyond `printed` names `step`, switches the bench's `fault` on for `length`. Fails the
+/// test, with no fault, when the output never names the step.
+StepHit HitAStep(Unit& unit, size_t printed, const std::string& step, const std::string& fault,
+                 std::chrono::milliseconds length);
+
+/// Launches the unit and, as soon as the log of this start names `step`, switches the bench's `fault` on for `length`;
+/// then waits until the unit is ready. Fails the test, with no fault, when the log never names the step.
+StepHit LaunchHittingAStep(Unit& unit, const std::string& step, const std::string& fault,
+                           std::chrono::milliseconds length);
 
 /// A test with a running, factory-new unit.
 template <int Model, bool Board3G = false>
