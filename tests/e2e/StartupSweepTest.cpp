@@ -1,8 +1,8 @@
 // A start that a short bus fault cuts at each of its steps ends as the same start without the fault.
 //
-// A unit with saved settings of every kind is started once without a fault for the reference. Then, for each line
-// that that start printed, the unit is started again, a fault is switched on the moment the line appears and off a
-// moment later, and once the monitor has had its passes the whole modelled board must equal the reference.
+// A unit with saved settings of every kind is started once without a fault for the reference. Then, for each step
+// that that start's log names, the unit is started again, a fault is switched on the moment the step's line appears
+// and off a moment later, and once the monitor has had its passes the whole modelled board must equal the reference.
 //
 // The slice below runs with the other tests. The whole table is disabled here and run by `make sweep`, one process
 // per case.
@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <regex>
 #include <set>
 #include <thread>
@@ -157,7 +158,8 @@ std::vector<std::string> Snapshot(Unit& unit, const SweepCase& sweep)
     return lines;
 }
 
-/// The lines that only one of the snapshots holds.
+/// The lines that only one of the snapshots holds, in the order of the lines, so that a line's two values stand
+/// together.
 std::string Difference(const std::vector<std::string>& reference, const std::vector<std::string>& now)
 {
     const std::multiset<std::string> before(reference.begin(), reference.end());
@@ -166,11 +168,14 @@ std::string Difference(const std::vector<std::string>& reference, const std::vec
     std::vector<std::string> gained;
     std::ranges::set_difference(before, after, std::back_inserter(lost));
     std::ranges::set_difference(after, before, std::back_inserter(gained));
-    std::string text;
+    std::multimap<std::string, const char*> lines;
     for (const std::string& line : lost)
-        text += "  healthy: " + line + "\n";
+        lines.emplace(line, "  healthy: ");
     for (const std::string& line : gained)
-        text += "  now:     " + line + "\n";
+        lines.emplace(line, "  now:     ");
+    std::string text;
+    for (const auto& [line, side] : lines)
+        text += side + line + "\n";
     return text;
 }
 
@@ -195,13 +200,14 @@ std::vector<std::string> StepsOfTheStart(const std::string& output, size_t from)
     std::vector<std::string> steps;
     std::set<std::string> seen;
     for (const std::string& printed : Split(output.substr(from), '\n')) {
-        // The printers echo each line after a name such as "DebugPrintf:"; a number in a line may change from one
-        // start to the next, and so may what follows an "=", so the step is found by the line up to the first of
-        // them.
+        // The printers echo each line after a name such as "DebugPrintf:", and each manager names itself as it is
+        // made ("[OutputManager] mutex init started..."); the other lines tell the details of a step. A number in a
+        // line may change from one start to the next, and so may what follows an "=", so the step is found by the
+        // line up to the first of them.
         const size_t colon = printed.find("Printf:");
-        if (colon == std::string::npos)
+        if (colon == std::string::npos && !printed.starts_with('['))
             continue;
-        std::string step = printed.substr(colon + 7);
+        std::string step = colon == std::string::npos ? printed : printed.substr(colon + 7);
         step = step.substr(0, step.find_first_of("0123456789="));
         while (!step.empty() && (step.back() == ' ' || step.back() == '\r'))
             step.pop_back();
@@ -220,6 +226,27 @@ void ExpectAsTheReference(Unit& unit, const SweepCase& sweep, const std::vector<
     EXPECT_TRUE(same) << sweep.fault << " at \"" << step << "\":\n" << Difference(reference, now);
 }
 
+/// Prints where the pulse came: a step that the start had reached before the fault was on, and the lines that the
+/// healthy starts never printed (a pulse that leaves no trace, on the log or the board, has tested nothing).
+void NoteWhereThePulseCame(const std::string& output, const StepHit& hit, const std::set<std::string>& healthy,
+                           const std::string& step)
+{
+    const size_t stepLine = output.rfind('\n', hit.step) + 1;
+    std::vector<std::string> passed = StepsOfTheStart(output.substr(0, hit.faultOn), stepLine);
+    std::erase_if(passed, [&](const std::string& line) { return line == step || !healthy.contains(line); });
+    std::vector<std::string> lines = StepsOfTheStart(output, stepLine);
+    std::erase_if(lines, [&healthy](const std::string& line) { return healthy.contains(line); });
+    std::string note = "  \"" + step + "\":";
+    if (!passed.empty())
+        note += " the fault came at \"" + passed.back() + "\";";
+    if (lines.empty())
+        note += " no line that a healthy start lacks";
+    else
+        note +=
+            StringPrintf(" %zu lines that a healthy start lacks, first \"%s\"", lines.size(), lines.front().c_str());
+    printf("%s\n", note.c_str());
+}
+
 class StartCutAtEachStep : public testing::TestWithParam<SweepCase> {};
 
 TEST_P(StartCutAtEachStep, EndsAsTheStartWithoutTheFault)
@@ -231,7 +258,7 @@ TEST_P(StartCutAtEachStep, EndsAsTheStartWithoutTheFault)
         unit.Ok(line);
 
     unit.PowerCut();
-    size_t printed = unit.Output().size();
+    const size_t printed = unit.Output().size();
     unit.PowerOn();
     std::vector<std::string> steps = StepsOfTheStart(unit.Output(), printed);
     const std::vector<std::string> reference = SteadySnapshot(unit, sweep);
@@ -254,28 +281,33 @@ TEST_P(StartCutAtEachStep, EndsAsTheStartWithoutTheFault)
     unit.PowerCycle();
     ExpectAsTheReference(unit, sweep, reference, "no fault");
 
+    // What the two healthy starts printed, up to the monitor's passes after them.
+    const std::vector<std::string> healthyLines = StepsOfTheStart(unit.Output(), printed);
+    const std::set<std::string> healthy(healthyLines.begin(), healthyLines.end());
+
     printf("%zu steps\n", steps.size());
     for (const std::string& step : steps) {
         unit.PowerCut();
-        printed = unit.Output().size();
-        unit.Launch();
-        if (!Eventually([&] { return unit.Output().find(step, printed) != std::string::npos; }, 30s)) {
-            ADD_FAILURE() << "the start never printed \"" << step << "\"";
+        const StepHit hit = LaunchHittingAStep(unit, step, sweep.fault, kPulse);
+        if (hit.step == std::string::npos)
             continue;
-        }
-        unit.Bench(std::string("fault ") + sweep.fault + " on");
-        std::this_thread::sleep_for(kPulse);
-        unit.Bench(std::string("fault ") + sweep.fault + " off");
-        unit.WaitUntilReady();
         ExpectAsTheReference(unit, sweep, reference, step);
+        NoteWhereThePulseCame(unit.Output(), hit, healthy, step);
     }
 }
 
-// Steps at which a short fault has cost writes of the start: the processors' bring-up and the loading of the logos on
-// the largest model, and the analog path's set-up on the small one.
+// Steps at which a short fault has cost writes of the start: on the largest model the processors' bring-up, the
+// output's set-up and the loading of the logos, and with the 3G board the first selection; on the small one the analog
+// path's set-up.
 const SweepCase kSlice[] = {
-    {"Spi502", 502, false, "spi", {"Initializing main board scaler", "MenuManager socket created"}},
+    {"Spi502",
+     502,
+     false,
+     "spi",
+     {"Initializing main board scaler", "Current output format Empty,  New format",
+      "Resolution matches, load frame store with logo"}},
     {"I2c301", 301, false, "i2c", {"Creating ADCal class"}},
+    {"Vxp502With3G", 502, true, "vxp", {"---------------START SELECT"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Slice, StartCutAtEachStep, testing::ValuesIn(kSlice),
