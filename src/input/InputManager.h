@@ -112,6 +112,15 @@ public:
     /// Feeds the mezzanine from the program output and sets its video processor up for that.
     int SetupMezzFeedFromProgram();
 
+    /// Notes the status of the mezzanine's feed from the program output. One that the hardware did not take is owed
+    /// to the board, whichever destination carries the program by then: the monitor feeds it again while the preview
+    /// output still shows the program.
+    int NoteMezzFeed(int status);
+
+    /// The start's feed of the mezzanine: the program output as a change of the preview source sets it up, or the
+    /// preview destination. What the hardware does not take is owed.
+    int SetupPreviewSource();
+
     /// Recalls the input's adjustments onto the mezzanine's video processor only.
     int SetupMezzPreviewInput(int input, eDest_tag dest);
 
@@ -286,6 +295,7 @@ private:
     std::array<tag_eVXPImageSelect, 2> m_imageState{tag_eVXPImageSelect::Live, tag_eVXPImageSelect::Live};
     bool m_owedMezzBlack = false;  ///< the preview board did not take its black or its picture
     bool m_owedMezzLayer = false;  ///< the preview board's layer did not come back up after a TAKE changed its input
+    bool m_owedMezzFeed = false;   ///< the preview board did not take all of its feed from the program output
     bool m_owedBackground = false; ///< the program output did not take its background
     std::array<std::optional<bool>, 2> m_owedFreeze; ///< by destination: the freeze that a command could not give back
     std::array<bool, 2> m_owedSetup{};               ///< by destination: a set-up that the hardware did not take

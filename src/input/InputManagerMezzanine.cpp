@@ -29,7 +29,8 @@ int InputManager::SetupMezzInputWithProgOutput()
     const VideoFormat format = GetOutputManager()->GetOutput(kProgramOutput)->GetWorkingFormat(&status);
     if (status < 0)
         return eERR_FAILED;
-    GetScaler(kMezzVXP)->SetIRes(kMezzPort, &format);
+    FirstFailure result;
+    result.Note(GetScaler(kMezzVXP)->SetIRes(kMezzPort, &format));
 
     GF9450* vxp = GetGF9450(kMezzVXP);
     const PictureWindow program = GetFullWindow(kProgramOutput);
@@ -37,11 +38,12 @@ int InputManager::SetupMezzInputWithProgOutput()
 
     // At start-up the preview output gets its format after the program output, and sets this window then.
     if (preview.outWidth > 0) {
-        vxp->SetOWin(kMezzPort, program.outAspect, preview.hsize, preview.vsize, 0, 0, preview.outWidth,
-                     preview.outHeight, eInputFillMode::Native);
+        result.Note(vxp->SetOWin(kMezzPort, program.outAspect, preview.hsize, preview.vsize, 0, 0, preview.outWidth,
+                                 preview.outHeight, eInputFillMode::Native));
     }
-    vxp->SetCleanAperture(kMezzPort, 0, 0, program.outWidth, program.outHeight);
-    return vxp->SetRGBBrightnessContrast(kMezzPort, RGBPicture{});
+    result.Note(vxp->SetCleanAperture(kMezzPort, 0, 0, program.outWidth, program.outHeight));
+    result.Note(vxp->SetRGBBrightnessContrast(kMezzPort, RGBPicture{}));
+    return result.Status();
 }
 
 int InputManager::SetupMezzFeedFromProgram()
@@ -51,6 +53,20 @@ int InputManager::SetupMezzFeedFromProgram()
     result.Note(GetScaler(kMezzVXP)->SetInputPort(kMezzPort, tag_e_9450_PORT_TYPE::AnalogRGB));
     result.Note(SetupMezzInputWithProgOutput());
     return result.Status();
+}
+
+int InputManager::NoteMezzFeed(int status)
+{
+    if (status < 0)
+        m_owedMezzFeed = true;
+    return status;
+}
+
+int InputManager::SetupPreviewSource()
+{
+    if (MezzShows(ePreviewSource::Program))
+        return NoteMezzFeed(SetupMezzFeedFromProgram());
+    return NoteSetup(GetResourceManager()->GetPreviewVXPPort(), InitPreviewSource());
 }
 
 int InputManager::SetupMezzPreviewInput(int input, eDest_tag dest)

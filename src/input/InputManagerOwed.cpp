@@ -120,6 +120,11 @@ int InputManager::GiveBackOwedSetUps()
         if (const int status = SetUpIfOwed(dest); status < 0)
             return status;
     }
+    // The feed depends on the program output alone, not on the destination that a TAKE has made the program since.
+    if (std::exchange(m_owedMezzFeed, false) && MezzShows(ePreviewSource::Program)) {
+        if (const int status = NoteMezzFeed(SetupMezzFeedFromProgram()); status < 0)
+            return status;
+    }
     // A set-up selects the flat frame for a source that does not match, but leaves a live image as it is. A freeze
     // comes back with the owed freeze.
     if (m_owedImageStates) {

@@ -233,7 +233,7 @@ int InputManager::setupInputBasedOnOutputDisplayMode()
     processTake();
     if (GetFPGA()->PreviewMezzInstalled()) {
         SelectInput(preview);
-        InitPreviewSource();
+        SetupPreviewSource();
     } else {
         SelectInput(mode == eOutMode::FullScreen ? settings->GetProgramInput() : preview);
     }

@@ -87,8 +87,11 @@ int InputManager::takeFullScreenMode(bool fast)
     {
         const HDCPTransition transition;
         UpdateHDCP(true);
-        GetFPGA()->TransitionLogo(resources->GetPreviewVXPPort(), TakeFrames(fast));
+        // A mixer that missed its command keeps the logo background around the picture that went off air.
+        const int mixed = NoteLayers(GetFPGA()->TransitionLogo(resources->GetPreviewVXPPort(), TakeFrames(fast)));
         status = NoteLayers(Transition(fast));
+        if (mixed < 0)
+            status = mixed;
 
         TimeDelay_ms(kSwapPauseMs);
         resources->TakeVXP();
@@ -221,7 +224,11 @@ int InputManager::ShowLayers()
     if (GetSystemSettings()->GetOutputDisplayMode() == eOutMode::Pip)
         return getPipManager()->showWindows();
     const TakeDests dests = FindTakeDests();
-    return GetGF9450(kMainVXP)->Transition(GetPort(dests.preview), GetPort(dests.program), kCut);
+    FirstFailure result;
+    if (GetSystemSettings()->GetOutputDisplayMode() == eOutMode::FullScreen)
+        result.Note(GetFPGA()->TransitionLogo(GetResourceManager()->GetProgramVXPPort(), kCut));
+    result.Note(GetGF9450(kMainVXP)->Transition(GetPort(dests.preview), GetPort(dests.program), kCut));
+    return result.Status();
 }
 
 int InputManager::TransitionDown(int vxp, int lengthCode)

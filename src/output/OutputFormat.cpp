@@ -99,7 +99,7 @@ int Output::RecallProgramSide()
     result.Note(inputs->NoteSetup(preview, inputs->GetPreviewInput()->RecallSettings(preview, true)));
     result.Note(inputs->NoteSetup(program, inputs->GetProgramInput()->RecallSettings(program, true)));
     if (GetFPGA()->PreviewMezzInstalled() && GetSystemSettings()->PreviewShowsProgram())
-        result.Note(inputs->NoteSetup(program, inputs->SetupMezzInputWithProgOutput()));
+        result.Note(inputs->NoteMezzFeed(inputs->SetupMezzInputWithProgOutput()));
     return result.Status();
 }
 
@@ -120,9 +120,10 @@ int Output::SetupPreviewSide()
     FirstFailure result;
     result.Note(GetGF9450(kMezzVXP)->SetOWin(kMezzPort, sourceAspect, own.width, own.height, 0, 0, own.width,
                                              own.height, live->GetInputFillMode(dest)));
-    if (!showsProgram)
-        result.Note(UpdateMezzInputTimingForAspectRatioBugFix());
-    return GetInputManager()->NoteSetup(showsProgram ? resources->GetProgramVXPPort() : dest, result.Status());
+    if (showsProgram)
+        return GetInputManager()->NoteMezzFeed(result.Status());
+    result.Note(UpdateMezzInputTimingForAspectRatioBugFix());
+    return GetInputManager()->NoteSetup(dest, result.Status());
 }
 
 /// After a new output timing the mezzanine's processor needs its input timing and crop again.

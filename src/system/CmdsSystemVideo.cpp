@@ -216,7 +216,7 @@ int CmdsSystem::ShowProgramOnMezzanine()
     PrintPreviewRoute();
 
     FirstFailure result;
-    result.Note(m_inputs->NoteSetup(GetResourceManager()->GetProgramVXPPort(), m_inputs->SetupMezzFeedFromProgram()));
+    result.Note(m_inputs->NoteMezzFeed(m_inputs->SetupMezzFeedFromProgram()));
     result.Note(m_inputs->UpdateBlackModeForMezzShowingProgram(GetResourceManager()->GetBlackMode()));
     return result.Status();
 }

@@ -447,4 +447,56 @@ TEST_P(BackgroundFault, AtTheInputManagersStartIsSetOnceTheHardwareAnswers)
         << testing::PrintToString(backgrounds) << " against " << testing::PrintToString(healthy);
 }
 
+/// What the preview board's processor holds, and the logo mixer's last command. A layer's fade record tells only how
+/// the picture came.
+std::vector<std::string> PreviewFeed(Unit& unit)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : unit.Bench("vxp mezz")) {
+        if (line.find(" fade ") == std::string::npos)
+            lines.push_back("vxp mezz: " + line);
+    }
+    for (const std::string& line : unit.Bench("registers fpga")) {
+        if (line.starts_with("0E00 "))
+            lines.push_back("registers fpga: " + line);
+    }
+    return lines;
+}
+
+class FaultWithTheProgramOnThePreviewOutput : public testing::TestWithParam<StepFault> {};
+
+// The first line of each name comes from the program output's processor; the fault reaches into the preview board's
+// set-up behind it. The TAKE's logo mixer command follows the menu's socket.
+const StepFault kProgramOnPreviewFaults[] = {
+    {"MezzTimingOn3G", 502, false, "vxp", "UpdateInputTiming Scaler(1)", 100ms, true},
+    {"OutputTimingOn3G", 502, false, "vxp", "Current output format Empty", 350ms, true},
+    {"InputTimingOn3G", 502, false, "vxp", "Current input format Empty", 350ms, true},
+    {"TakeOn502", 502, false, "spi", "MenuManager socket created", 350ms},
+    {"TakeOn3G", 502, false, "spi", "MenuManager socket created", 350ms, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(, FaultWithTheProgramOnThePreviewOutput, testing::ValuesIn(kProgramOnPreviewFaults),
+                         [](const auto& test) { return test.param.name; });
+
+TEST_P(FaultWithTheProgramOnThePreviewOutput, LeavesThePreviewBoardAsAStartWithoutIt)
+{
+    const StepFault& fault = GetParam();
+    Unit unit({.model = fault.model,
+               .board3G = fault.board3G,
+               .speed = kStepSpeed,
+               .bench = {"plug 1 rgb 1024x768 @60", "plug 5 dvi 1280x720p @60"}});
+    unit.PowerOn();
+    for (const char* line :
+         {R"(ORES -o 1 -f "1280x720p @60")", "OCSAV -o 1", "PREVIEW -i 5", "TAKE", "PREVIEW -i 1", "OSRC -s 1", "SAVE"})
+        unit.Ok(line);
+    unit.PowerCycle();
+    const std::vector<std::string> healthy = PreviewFeed(unit);
+    unit.PowerCut();
+
+    LaunchHittingAStep(unit, fault.step, fault.fault, fault.length);
+    std::vector<std::string> feed;
+    EXPECT_TRUE(Eventually([&] { return (feed = PreviewFeed(unit)) == healthy; }, 8s))
+        << testing::PrintToString(feed) << " against " << testing::PrintToString(healthy);
+}
+
 } // namespace
