@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <thread>
@@ -105,7 +106,8 @@ std::vector<std::string> Queries(const SweepCase& sweep)
     return queries;
 }
 
-/// What may differ from the reference on purpose: the part of a line that `pattern` matches becomes `replacement`.
+/// What may differ from the reference on purpose: the part of a line that `pattern` matches becomes `replacement`, or
+/// the line is left out where there is none.
 struct Mask {
     std::regex pattern;
     const char* replacement;
@@ -124,14 +126,32 @@ const std::vector<Mask>& Masks()
          "The mixer's fade step, for the same reason."},
         {std::regex("^(registers fpga: [01]11[02468A]) [0-9A-F]{4}$"), "$1 (last transfer)",
          "The processors' serial masters hold the words of their last transfer, whichever it was."},
+        {std::regex("^(registers fpga: [01]104) 000[23]$"), "$1 (main code)",
+         "A processor that its driver reset as a last resort was restarted into its main code (2), where a power-up "
+         "starts it (3): it runs the same code either way."},
+        {std::regex("^(registers fpga: 0E00) (D100|F001)$"), "$1 (windows at 1)",
+         "In PIP mode the start's TAKE moves the window that comes on to the logo background's other side (D100), and "
+         "the layers that are given back after a fault are forced there at once (F001): both windows end at 1."},
+        {std::regex("^vxp \\w+: layer \\d select 1$"), nullptr,
+         "A processor's layers are live from its start. A given-back set-up selects live video on a layer that shows "
+         "it already, where a healthy start had no need to; the layers' state is in the outputs' lines."},
+        {std::regex("^vxp mezz: layer \\d fade 0 \\(steps\\)$"), nullptr,
+         "A reset of the preview board's processor leaves its layers up, and the give-back fades them up once more; a "
+         "start that shows the program on the preview output never fades them. Whether a layer is up is in the "
+         "outputs' lines."},
     };
     return masks;
 }
 
-std::string Masked(std::string line)
+/// Empty for a line that is left out.
+std::optional<std::string> Masked(std::string line)
 {
-    for (const Mask& mask : Masks())
-        line = std::regex_replace(line, mask.pattern, mask.replacement);
+    for (const Mask& mask : Masks()) {
+        if (!mask.replacement && std::regex_search(line, mask.pattern))
+            return std::nullopt;
+        if (mask.replacement)
+            line = std::regex_replace(line, mask.pattern, mask.replacement);
+    }
     return line;
 }
 
@@ -149,12 +169,16 @@ std::vector<std::string> Snapshot(Unit& unit, const SweepCase& sweep)
         requests.push_back(StringPrintf("edid %d", input));
 
     std::vector<std::string> lines;
+    const auto add = [&lines](const std::string& line) {
+        if (std::optional<std::string> masked = Masked(line))
+            lines.push_back(std::move(*masked));
+    };
     for (const std::string& request : requests) {
         for (const std::string& line : unit.Bench(request))
-            lines.push_back(Masked(request + ": " + line));
+            add(request + ": " + line);
     }
     for (const std::string& query : Queries(sweep))
-        lines.push_back(Masked("query " + query + ": " + unit.Ask(query)));
+        add("query " + query + ": " + unit.Ask(query));
     return lines;
 }
 
