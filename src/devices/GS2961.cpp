@@ -53,8 +53,17 @@ GS2961* GetGS2961()
 
 GS2961::GS2961(FPGA& fpga) : m_gspi(GSPI::Device::GS2961, false, fpga, m_openStatus, false)
 {
-    if (m_openStatus >= 0)
-        Init();
+    m_initStatus = m_openStatus < 0 ? m_openStatus : Init();
+}
+
+int GS2961::FinishInit()
+{
+    if (m_initStatus >= 0)
+        return m_initStatus;
+    if (m_openStatus < 0)
+        m_openStatus = m_gspi.Open();
+    m_initStatus = m_openStatus < 0 ? m_openStatus : Init();
+    return m_initStatus;
 }
 
 int GS2961::Init()

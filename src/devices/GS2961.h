@@ -10,6 +10,11 @@ public:
     explicit GS2961(FPGA& fpga);
 
     int Init();
+
+    /// Opens the channel and sets the chip up, when the bus kept the construction from doing so. The first failure,
+    /// or success once both have taken.
+    int FinishInit();
+
     int Read(uint16_t reg, uint16_t& value) { return m_gspi.ReadWord(reg, value); }
     int Write(uint16_t reg, uint16_t value) { return m_gspi.WriteWord(reg, value); }
 
@@ -36,6 +41,7 @@ private:
 
     int m_openStatus = 0;
     GSPI m_gspi;
+    int m_initStatus = 0;
 };
 
 GS2961* GetGS2961();

@@ -6,6 +6,7 @@
 #include "board/FPGA.h"
 #include "devices/ADCal.h"
 #include "devices/GF9450.h"
+#include "devices/GS2961.h"
 #include "inputvideo/ResourceManager.h"
 #include "output/OutputManager.h"
 #include "output/logo.h"
@@ -35,6 +36,8 @@ int InputManager::GiveBackOwedStates()
     if (GetResourceManager()->FinishChipInits(chips))
         m_owedSetup.fill(true); // a chip that is set up late has lost the route and values of the inputs on its path
     result.Note(chips);
+    // The SDI receiver holds no route or value of a destination: its source is acquired once it runs.
+    result.Note(GetGS2961()->FinishInit());
     // A set-up is many commands, each of which waits out its time-out while the hardware is silent. After a refusal
     // the next passes leave the command lock to the commands.
     if (m_setupPassesToSkip > 0)

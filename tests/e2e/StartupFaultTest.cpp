@@ -499,4 +499,37 @@ TEST_P(FaultWithTheProgramOnThePreviewOutput, LeavesThePreviewBoardAsAStartWitho
         << testing::PrintToString(feed) << " against " << testing::PrintToString(healthy);
 }
 
+class SdiChipsAfterAFault : public testing::TestWithParam<StepFault> {};
+
+/// The log's last line before the SDI chips are made.
+constexpr const char* kSdiChipsStep = "FormatsMgr: VideoFormatsStd created";
+
+const StepFault kSdiChipFaults[] = {
+    {"On502", 502, false, "spi", kSdiChipsStep, 350ms},
+    {"On301", 301, false, "spi", kSdiChipsStep, 350ms},
+    {"On502With3G", 502, false, "spi", kSdiChipsStep, 350ms, true, "1280x720p @60"},
+};
+
+INSTANTIATE_TEST_SUITE_P(, SdiChipsAfterAFault, testing::ValuesIn(kSdiChipFaults),
+                         [](const auto& test) { return test.param.name; });
+
+TEST_P(SdiChipsAfterAFault, AreSetUpAsWithoutIt)
+{
+    const StepFault& fault = GetParam();
+    Unit unit({.model = fault.model, .board3G = fault.board3G, .speed = kStepSpeed});
+    unit.PowerOn();
+    if (fault.format) {
+        unit.Ok(StringPrintf("ORES -o 1 -f \"%s\"", fault.format));
+        unit.Ok("OCSAV -o 1");
+    }
+    unit.PowerCycle();
+    const std::vector<std::string> healthy = unit.Bench("registers sdi");
+    unit.PowerCut();
+
+    LaunchHittingAStep(unit, fault.step, fault.fault, fault.length);
+    std::vector<std::string> chips;
+    EXPECT_TRUE(Eventually([&] { return (chips = unit.Bench("registers sdi")) == healthy; }, 5s))
+        << testing::PrintToString(chips) << " against " << testing::PrintToString(healthy);
+}
+
 } // namespace
