@@ -57,6 +57,12 @@ public:
 
     // ---- Identity (FPGAIdentity.cpp). The getters are usable from any thread.
 
+    /// Calls `step` every 100 ms until it succeeds or the start's time for retries is over, and returns its last
+    /// status, after a line in the log when that is a failure. For what the start reads or sets up once: all of these
+    /// share the first 60 s of the unit's clock from the moment the FPGAs' bring-up began, so a fault in the first
+    /// moments of a power-up costs the start that much, and a bus that is dead for good no more.
+    int RepeatWhileFailing(const char* what, const std::function<int()>& step);
+
     /// Until start-up has called these two, the unit counts as a large one and has a provisional name.
     ///
     /// The straps that tell the model and its boards are read again while the bus fails (RepeatWhileFailing()): a
@@ -403,12 +409,6 @@ private:
     int SetHdcpControlBits(int bits, bool on);
     /// ReadFlag() for a strap, repeated while the bus fails (see SetMXRUnitType()).
     int ReadStrap(int address, int bit, bool* flag);
-
-    /// Calls `step` every 100 ms until it succeeds or the start's time for retries is over, and returns its last
-    /// status, after a line in the log when that is a failure. For what the start reads or sets up once: all of these
-    /// share the first 60 s of the unit's clock from the moment the FPGAs' bring-up began, so a fault in the first
-    /// moments of a power-up costs the start that much, and a bus that is dead for good no more.
-    int RepeatWhileFailing(const char* what, const std::function<int()>& step);
 
     /// The steps of the construction, in order. Returns the first failure.
     int BringUp();

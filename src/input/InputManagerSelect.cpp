@@ -227,15 +227,22 @@ int InputManager::setupInputBasedOnOutputDisplayMode()
     const eOutMode mode = settings->GetOutputDisplayMode();
     const int preview = settings->GetPreviewInput();
 
-    // Every mode starts from the two full-screen pictures.
+    // Every mode starts from the two full-screen pictures. The pictures that come after may leave a destination or an
+    // analog path that a selection set up, so a set-up that the hardware refused is given again before the start moves
+    // on: within the start's time for retries, the board is left as a start without the fault leaves it.
     settings->SetOutputDisplayMode(eOutMode::FullScreen);
-    SelectInput(settings->GetProgramInput());
+    const auto select = [this, resources = GetResourceManager()](int input) {
+        SelectInput(input);
+        const eDest_tag dest = resources->GetPreviewVXPPort();
+        GetFPGA()->RepeatWhileFailing("The start's selection", [this, dest] { return SetUpIfOwed(dest); });
+    };
+    select(settings->GetProgramInput());
     processTake();
     if (GetFPGA()->PreviewMezzInstalled()) {
-        SelectInput(preview);
+        select(preview);
         SetupPreviewSource();
     } else {
-        SelectInput(mode == eOutMode::FullScreen ? settings->GetProgramInput() : preview);
+        select(mode == eOutMode::FullScreen ? settings->GetProgramInput() : preview);
     }
 
     settings->SetOutputDisplayMode(mode);

@@ -185,9 +185,8 @@ int Input::SetSampleMode(int mode, eDest_tag dest)
     int position = 0;
     int width = 0;
     AD9984* adc = GetResourceManager()->GetADC(m_InputNum, dest);
-    adc->SetClampPosAndWidth(GetDestVideoFormat(dest)->FormatGetType(), GetSampleRatio(dest), position, width);
-    GetFPGA()->SetBlackReferencePosition(dest, position, width);
-    return status;
+    status = adc->SetClampPosAndWidth(GetDestVideoFormat(dest)->FormatGetType(), GetSampleRatio(dest), position, width);
+    return status < 0 ? status : GetFPGA()->SetBlackReferencePosition(dest, position, width);
 }
 
 int Input::CalcandSetSampleModeParams(int mode, eDest_tag dest)

@@ -114,8 +114,10 @@ private:
         }
         if (status < 0)
             return status;
-        adc->SetClockGeneration(input.GetHFreq(dest), input.GetHTotal(dest));
-        return adc->SetHSyncDuration(input.GetHSync(dest));
+        FirstFailure result;
+        result.Note(adc->SetClockGeneration(input.GetHFreq(dest), input.GetHTotal(dest)));
+        result.Note(adc->SetHSyncDuration(input.GetHSync(dest)));
+        return result.Status();
     }
 
     eInputVideoType RoutedType(const Input& input) const override

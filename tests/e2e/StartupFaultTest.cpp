@@ -532,4 +532,71 @@ TEST_P(SdiChipsAfterAFault, AreSetUpAsWithoutIt)
         << testing::PrintToString(chips) << " against " << testing::PrintToString(healthy);
 }
 
+/// The converters', decoders' and clock chip's registers, and the FPGA's two measurement blocks.
+std::vector<std::string> AnalogPathSetUp(Unit& unit)
+{
+    std::vector<std::string> lines = unit.Bench("registers i2c");
+    for (const std::string& line : unit.Bench("registers fpga")) {
+        const int address = std::stoi(line.substr(0, line.find(' ')), nullptr, 16);
+        if ((address >= 0x099C && address <= 0x09CC) || (address >= 0x0D9C && address <= 0x0DCC))
+            lines.push_back("fpga " + line);
+    }
+    return lines;
+}
+
+/// The lines of `lines` that `others` lacks.
+std::vector<std::string> Without(std::vector<std::string> lines, std::vector<std::string> others)
+{
+    std::ranges::sort(lines);
+    std::ranges::sort(others);
+    std::vector<std::string> missing;
+    std::ranges::set_difference(lines, others, std::back_inserter(missing));
+    return missing;
+}
+
+class AnalogPathFault : public testing::TestWithParam<StepFault> {};
+
+// Input 1 carries RGB, on the program in full screen and in PIP window 2 beside a DVI input.
+const StepFault kAnalogPathFaults[] = {
+    {"FullScreenI2c301", 301, false, "i2c", "Creating ADCal class", 350ms},
+    {"PipI2c301", 301, true, "i2c", "Creating ADCal class", 350ms},
+    {"PipI2cAtTheSocket301", 301, true, "i2c", "MenuManager socket created", 350ms},
+    {"PipSpiAtTheSocket301", 301, true, "spi", "MenuManager socket created", 350ms},
+    {"FullScreenI2c501", 501, false, "i2c", "Creating ADCal class", 350ms},
+    {"PipI2c501", 501, true, "i2c", "Creating ADCal class", 350ms},
+    {"PipI2cAtTheFormat501", 501, true, "i2c", "Current input format", 350ms},
+    {"PipI2cAtTheSelection501", 501, true, "i2c", "START SELECT", 350ms},
+};
+
+INSTANTIATE_TEST_SUITE_P(, AnalogPathFault, testing::ValuesIn(kAnalogPathFaults),
+                         [](const auto& test) { return test.param.name; });
+
+TEST_P(AnalogPathFault, LeavesTheConvertersAsAStartWithoutIt)
+{
+    const StepFault& fault = GetParam();
+    Unit unit(
+        {.model = fault.model, .speed = kStepSpeed, .bench = {"plug 1 rgb 1024x768 @60", "plug 5 dvi 1280x720p @60"}});
+    unit.PowerOn();
+    if (fault.pip) {
+        for (const char* line : {"OUTMODE -m 2", "PIPISEL -p 1 -i 5", "PIPISEL -p 2 -i 1", "TAKE"})
+            unit.Ok(line);
+    }
+    unit.Ok("SAVE");
+    unit.PowerCycle();
+    const std::vector<std::string> healthy = AnalogPathSetUp(unit);
+    const std::vector<std::string> program = unit.Bench("output program");
+    unit.PowerCut();
+
+    const size_t printed = unit.Output().size();
+    LaunchHittingAStep(unit, fault.step, fault.fault, fault.length);
+    const std::string start = unit.Output().substr(printed);
+    EXPECT_TRUE(start.find("Failed AD9984") != start.npos || start.find("assert in RouteAnalog") != start.npos)
+        << "the fault missed the analog path";
+    std::vector<std::string> now;
+    EXPECT_TRUE(Eventually([&] { return (now = AnalogPathSetUp(unit)) == healthy; }, 8s))
+        << "lost " << testing::PrintToString(Without(healthy, now)) << ", gained "
+        << testing::PrintToString(Without(now, healthy));
+    EXPECT_EQ(unit.Bench("output program"), program);
+}
+
 } // namespace
