@@ -97,8 +97,11 @@ int GF9450::BringUp()
     printf("Completed ReadConfigStatus command with Error code: %d\n", status);
 
     FirstFailure result;
-    if (VerifyAndLoadFirmware(false) < 0) {
+    if (const int firmware = VerifyAndLoadFirmware(false); firmware < 0) {
         printf("Verify and load firmware of VXP FAILED!!\r\n");
+        // A processor that is used all the same, whose check a fault cut short, is owed its first settings.
+        if (m_initDone)
+            result.Note(firmware);
     } else {
         printf("Verify and load firmware of VXP success.\r\n");
         result.Note(SendInitialSettings());

@@ -599,4 +599,50 @@ TEST_P(AnalogPathFault, LeavesTheConvertersAsAStartWithoutIt)
     EXPECT_EQ(unit.Bench("output program"), program);
 }
 
+/// What the processors hold of their ports' settings: those of their bring-up, and those that each picture gives.
+std::vector<std::string> ProcessorPorts(Unit& unit, int model)
+{
+    std::vector<std::string> lines;
+    for (const char* vxp : {"vxp main", "vxp mezz"}) {
+        if (model != 502 && std::string(vxp) == "vxp mezz")
+            continue;
+        for (const std::string& line : unit.Bench(vxp)) {
+            if (line.starts_with("port "))
+                lines.push_back(std::string(vxp) + ": " + line);
+        }
+    }
+    return lines;
+}
+
+class ProcessorBringUpFault : public testing::TestWithParam<StepFault> {};
+
+// The processor's bring-up checks its firmware and gives its ports their first settings after this line.
+const StepFault kProcessorBringUpFaults[] = {
+    {"On301", 301, false, "spi", "Initializing FPGA", 350ms},
+    {"On502", 502, false, "spi", "Initializing FPGA", 350ms},
+};
+
+INSTANTIATE_TEST_SUITE_P(, ProcessorBringUpFault, testing::ValuesIn(kProcessorBringUpFaults),
+                         [](const auto& test) { return test.param.name; });
+
+// A firmware check that the bus cut short must not cost the processor the settings that its bring-up gives.
+TEST_P(ProcessorBringUpFault, GivesTheProcessorsTheirSettingsOnceTheBusAnswers)
+{
+    const StepFault& fault = GetParam();
+    Unit unit({.model = fault.model, .speed = kStepSpeed, .bench = {"plug 1 rgb 1024x768 @60"}});
+    unit.PowerOn();
+    // The source's own timing, saved, so that the pictures do not depend on an acquisition at the start.
+    unit.Ok("ICSAV -i 1");
+    unit.PowerCycle();
+    const std::vector<std::string> healthy = ProcessorPorts(unit, fault.model);
+    unit.PowerCut();
+
+    const size_t printed = unit.Output().size();
+    LaunchHittingAStep(unit, fault.step, fault.fault, fault.length);
+    ASSERT_NE(unit.Output().find("Failed FPGA", printed), std::string::npos) << "the fault missed the bring-up";
+    std::vector<std::string> ports;
+    EXPECT_TRUE(Eventually([&] { return (ports = ProcessorPorts(unit, fault.model)) == healthy; }, 8s))
+        << testing::PrintToString(ports) << " against " << testing::PrintToString(healthy);
+}
+
 } // namespace
