@@ -1,9 +1,11 @@
 #include "common/SysErrors.h"
+#include "support/FrontPanel.h"
 #include "support/Transcript.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -251,6 +253,160 @@ TEST_F(Unit502With3G, TheSdiLevelIsInThePayloadIdentifier)
     Ok("OCSAV -o 1");
     PowerCycle();
     EXPECT_EQ(PayloadIdentifier(*this), levelB);
+}
+
+/// What the output commands report.
+std::vector<std::string> OutputQueries(Unit& unit)
+{
+    std::vector<std::string> lines;
+    for (const char* query : {"ORES -o 1 -?", "ORES -o 3 -?", "OTPM -o 1 -?", "OTPM -o 3 -?", "OTPT -o 1 -?",
+                              "OTPT -o 3 -?", "ORBM -o 1 -?", "ORBM -o 3 -?", "OSYNC -o 1 -?", "OSYNC -o 2 -?",
+                              "OSYNC -o 3 -?", "OSYNC -o 4 -?", "OGM -o 1 -?", "OSDI -o 1 -?"})
+        lines.push_back(unit.Ask(query));
+    return lines;
+}
+
+/// The queries, then the output stages' registers, what the outputs show and the SDI payload identifier.
+std::vector<std::string> OutputState(Unit& unit, bool board3G)
+{
+    std::vector<std::string> lines = OutputQueries(unit);
+    std::ranges::copy(OutputSetUp(unit, true, board3G), std::back_inserter(lines));
+    if (board3G)
+        lines.push_back(PayloadIdentifier(unit));
+    return lines;
+}
+
+struct RefusedSettings {
+    const char* name;
+    bool board3G;
+    std::vector<std::string> before;          ///< with the bus answering
+    std::vector<std::string> underFault;      ///< each refused
+    std::vector<std::string> afterFault = {}; ///< at once when the bus answers again
+};
+
+void PrintTo(const RefusedSettings& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const RefusedSettings kRefusedSettings[] = {
+    {"ProgramFormat", false, {}, {"ORES -o 1 -f \"1280x720p @60\"", "ORES -o 1 -f \"1920x1080p @60\""}},
+    {"PreviewFormat", false, {}, {"ORES -o 3 -f \"1280x720p @60\"", "ORES -o 3 -f \"1280x1024 @60\""}},
+    {"Syncs", false, {}, {"OSYNC -o 1 -s 3", "OSYNC -o 1 -s 2", "OSYNC -o 2 -s 5", "OSYNC -o 4 -s 3"}},
+    {"Gamma", false, {}, {"OGM -o 1 -g 2.2", "OGM -o 1 -g 1.8"}},
+    {"PatternOn", false, {"OTPT -o 1 -t 5"}, {"OTPM -o 1 -m 1", "OTPM -o 3 -m 1", "OTPM -o 3 -m 0"}},
+    {"PatternOff", false, {"OTPM -o 1 -m 1"}, {"OTPM -o 1 -m 0"}},
+    {"PatternType",
+     false,
+     {"OTPM -o 1 -m 1", "OTPM -o 3 -m 1"},
+     {"OTPT -o 1 -t 5", "OTPT -o 1 -t 7", "OTPT -o 3 -t 4"}},
+    {"RasterBox", false, {}, {"ORBM -o 1 -m 1", "ORBM -o 3 -m 1", "ORBM -o 3 -m 0"}},
+    {"FormatWhileOwed", false, {}, {"OSYNC -o 1 -s 3", "OTPM -o 1 -m 1", "ORES -o 1 -f \"1280x720p @60\""}},
+    {"FormatJustAfter",
+     false,
+     {},
+     {"OSYNC -o 1 -s 3", "OTPM -o 1 -m 1", "ORBM -o 1 -m 1"},
+     {"ORES -o 1 -f \"1280x720p @60\"", "ORES -o 3 -f \"1280x720p @60\""}},
+    {"SdiFormat3G", true, {}, {"ORES -o 1 -f \"1920x1080i @60\"", "ORES -o 1 -f \"1280x720p @60\""}},
+    {"SdiLevel3G", true, {"ORES -o 1 -f \"1920x1080p @60\""}, {"OSDI -o 1 -m 3", "OSDI -o 1 -m 2", "OSDI -o 1 -m 3"}},
+    {"SdiLevelThenFormat3G",
+     true,
+     {"ORES -o 1 -f \"1920x1080p @60\""},
+     {"OSDI -o 1 -m 3", "ORES -o 1 -f \"1920x1080p @50\"", "OSDI -o 1 -m 3"}},
+    {"FormatJustAfter3G",
+     true,
+     {"ORES -o 1 -f \"1920x1080p @60\""},
+     {"OSDI -o 1 -m 3", "OTPM -o 1 -m 1"},
+     {"ORES -o 1 -f \"1920x1080p @50\""}},
+};
+
+class ARefusedOutputSetting : public testing::TestWithParam<RefusedSettings> {};
+
+INSTANTIATE_TEST_SUITE_P(, ARefusedOutputSetting, testing::ValuesIn(kRefusedSettings),
+                         [](const auto& test) { return test.param.name; });
+
+/// A unit that the bus fails through the settings ends as one that it never failed, which was given the same lines.
+TEST_P(ARefusedOutputSetting, EndsAsWithoutTheFault)
+{
+    const RefusedSettings& row = GetParam();
+    const std::vector<std::string> bench = {"plug 5 dvi 1280x720p @60"};
+    Unit faulted({.board3G = row.board3G, .bench = bench});
+    Unit healthy({.board3G = row.board3G, .bench = bench});
+    faulted.PowerOn();
+    healthy.PowerOn();
+    for (Unit* unit : {&faulted, &healthy}) {
+        PutOnAir(*unit, 5);
+        for (const std::string& line : row.before)
+            unit->Ok(line);
+    }
+
+    faulted.Bench("fault spi on");
+    for (const std::string& line : row.underFault) {
+        EXPECT_LT(faulted.Status(line), eSUCCESS) << line;
+        healthy.Ok(line);
+        EXPECT_EQ(OutputQueries(faulted), OutputQueries(healthy)) << "the queries report what was asked";
+    }
+    faulted.Bench("fault spi off");
+    for (const std::string& line : row.afterFault) {
+        faulted.Ok(line);
+        healthy.Ok(line);
+    }
+    const std::vector<std::string> expected = OutputState(healthy, row.board3G);
+    std::vector<std::string> state;
+    EXPECT_TRUE(Eventually([&] { return (state = OutputState(faulted, row.board3G)) == expected; }, 10s))
+        << testing::PrintToString(state) << " against " << testing::PrintToString(expected);
+}
+
+TEST(AnOutputSetUpOwedThroughADeadBus, LeavesTheCommandsAndThePanelTheirTurn)
+{
+    Unit unit({.speed = 1, .bench = {"plug 5 dvi 1280x720p @60"}});
+    unit.PowerOn();
+    PutOnAir(unit, 5);
+    FrontPanel panel(unit);
+    unit.Bench("fault spi on");
+    for (const char* line : {"ORES -o 1 -f \"1280x720p @60\"", "OSYNC -o 1 -s 3", "OTPM -o 3 -m 1", "ORBM -o 1 -m 1"})
+        EXPECT_LT(unit.Status(line), eSUCCESS) << line;
+
+    const size_t logBefore = unit.Output().size();
+    RealClock::duration slowestQuery{};
+    RealClock::duration slowestKeys{};
+    const auto measure = [](RealClock::duration& slowest, const auto& work) {
+        const auto start = RealClock::now();
+        work();
+        slowest = std::max(slowest, RealClock::now() - start);
+    };
+    for (const auto end = RealClock::now() + 20s; RealClock::now() < end; SleepRealTime(200ms)) {
+        measure(slowestQuery, [&] { EXPECT_EQ(Field(unit.Ask("OSYNC -o 1 -?"), "-s"), "3"); });
+        measure(slowestKeys, [&] {
+            panel.Down();
+            panel.Home();
+        });
+    }
+    EXPECT_LT(slowestQuery, 500ms);
+    EXPECT_LT(slowestKeys, 2s);
+    // A try of the owed steps every third pass of the monitor, each ending at its first refusal: the pattern's
+    // geometry, whose last write is this one.
+    EXPECT_LE(CountOf(unit.Output().substr(logBefore), "Failed FPGA Write at 8C12"), 20);
+
+    unit.Bench("fault spi off");
+    EXPECT_TRUE(Eventually([&] { return ReadRegister(unit, kDviHSyncPositive) == 0; }));
+    EXPECT_TRUE(Eventually([&] { return Picture(unit, "preview").starts_with("pattern"); }));
+}
+
+TEST(AnOutputSetUpOwedAtARestart, IsNotCarriedIntoTheNextStart)
+{
+    const std::vector<std::string> bench = {"plug 5 dvi 1280x720p @60"};
+    Unit restarted({.bench = bench});
+    Unit fresh({.bench = bench});
+    restarted.PowerOn();
+    fresh.PowerOn();
+    restarted.Bench("fault spi on");
+    for (const char* line : {"ORES -o 3 -f \"1280x720p @60\"", "OSYNC -o 1 -s 3", "OTPM -o 1 -m 1", "ORBM -o 3 -m 1"})
+        EXPECT_LT(restarted.Status(line), eSUCCESS) << line;
+    restarted.Ok("RESET -s");
+    restarted.Bench("fault spi off");
+    restarted.WaitForReboot();
+    EXPECT_EQ(OutputState(restarted, false), OutputState(fresh, false));
 }
 
 } // namespace

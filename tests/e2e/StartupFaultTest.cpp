@@ -220,26 +220,6 @@ class FaultInTheOutputsSetUp : public testing::TestWithParam<StepFault> {};
 INSTANTIATE_TEST_SUITE_P(, FaultInTheOutputsSetUp, testing::ValuesIn(kStepFaults),
                          [](const auto& test) { return test.param.name; });
 
-/// The output stages' registers (patterns, raster boxes, syncs), the frame store's geometry, the SDI output's, and what
-/// the outputs show.
-std::vector<std::string> OutputSetUp(Unit& unit, bool preview, bool board3G)
-{
-    std::vector<const char*> reads = {"FRR -r C00 -e C46", "FRR -r B20 -e B28"};
-    std::vector<const char*> outputs = {"output program"};
-    if (board3G)
-        reads.push_back("FRR -r 1848 -e 18A8");
-    if (preview) {
-        reads.push_back("FRR -r 1400 -e 1446");
-        outputs.push_back("output preview");
-    }
-    std::vector<std::string> lines;
-    for (const char* line : reads)
-        std::ranges::copy(Split(unit.Ok(line), '\n'), std::back_inserter(lines));
-    for (const char* output : outputs)
-        std::ranges::copy(unit.Bench(output), std::back_inserter(lines));
-    return lines;
-}
-
 TEST_P(FaultInTheOutputsSetUp, LeavesTheOutputsAsAStartWithoutIt)
 {
     const StepFault& fault = GetParam();

@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace {
 
 using sysif::SendReceive;
@@ -56,6 +58,14 @@ TEST_F(OutputStages, TheGammaTableIsLoadedAtStartUpAndByCommand)
     EXPECT_THAT(Stages().GammaTable(), ElementsAreArray(MakeGammaTable(1.33f)));
     Ok({"OGM -o 1 -g 2.2"});
     EXPECT_THAT(Stages().GammaTable(), ElementsAreArray(MakeGammaTable(2.2f)));
+
+    // A table that the bus refused is written once it answers, and the last one asked for.
+    Bench("fault spi on");
+    for (const char* line : {"OGM -o 1 -g 1.5", "OGM -o 1 -g 2.8"})
+        EXPECT_LT(StatusOf(SendReceive(line)), 0) << line;
+    Bench("fault spi off");
+    const GammaTable asked = MakeGammaTable(2.8f);
+    EXPECT_TRUE(Eventually([&] { return std::ranges::equal(Stages().GammaTable(), asked); }));
 }
 
 TEST_F(OutputStages, LabelsNameWhatTheNextTakeBrings)

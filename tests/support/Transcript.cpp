@@ -2,6 +2,9 @@
 
 #include "util/Text.h"
 
+#include <algorithm>
+#include <iterator>
+
 void ExpectReplies(Unit& unit, std::initializer_list<Exchange> exchanges)
 {
     for (const Exchange& exchange : exchanges)
@@ -23,4 +26,22 @@ void PutOnAir(Unit& unit, int input)
 {
     unit.Ok("ISEL -i " + std::to_string(input));
     unit.Ok("TAKE");
+}
+
+std::vector<std::string> OutputSetUp(Unit& unit, bool preview, bool board3G)
+{
+    std::vector<const char*> reads = {"FRR -r C00 -e C46", "FRR -r B20 -e B28"};
+    std::vector<const char*> outputs = {"output program"};
+    if (board3G)
+        reads.push_back("FRR -r 1848 -e 18A8");
+    if (preview) {
+        reads.push_back("FRR -r 1400 -e 1446");
+        outputs.push_back("output preview");
+    }
+    std::vector<std::string> lines;
+    for (const char* line : reads)
+        std::ranges::copy(Split(unit.Ok(line), '\n'), std::back_inserter(lines));
+    for (const char* output : outputs)
+        std::ranges::copy(unit.Bench(output), std::back_inserter(lines));
+    return lines;
 }

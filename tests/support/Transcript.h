@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 struct Exchange {
     std::string line;
@@ -23,3 +24,7 @@ std::string Picture(Unit& unit, const std::string& output = "program");
 
 /// Selects an input and takes it.
 void PutOnAir(Unit& unit, int input);
+
+/// The output stages' registers (patterns, raster boxes, syncs), the frame store's geometry, the SDI output's, and what
+/// the outputs show.
+std::vector<std::string> OutputSetUp(Unit& unit, bool preview, bool board3G);
