@@ -43,7 +43,7 @@ bool HasHdcp(int input, uint16_t status)
 bool ShowsVideo(int outputNumber)
 {
     const Output* output = GetOutputManager()->GetOutput(outputNumber);
-    return output && !output->GetTestPatternMode();
+    return output && !output->ShowsTestPattern();
 }
 
 } // namespace

@@ -144,9 +144,7 @@ int Output::WriteStep(Step step)
     case Step::Gamma:
         return fpga->WriteOutGammaLUT(MakeGammaTable(GetOutputGamma()));
     case Step::TestPattern:
-        // The setting, which the HDCP monitor's copy follows only once the pattern is on.
-        return fpga->SelectTestPattern(m_OutputNum,
-                                       m_pSettings->GetTestPatternMode() != 0 ? GetTestPatternType() : kNoTestPattern);
+        return WriteTestPattern();
     case Step::RasterBox:
         return fpga->SetRasterBoxMode(m_OutputNum, GetRasterMode() != 0);
     }
@@ -174,21 +172,28 @@ int Output::GetOutputScaler(int number)
     return number == kProgramOutput ? kMainVXP : kMezzVXP;
 }
 
+/// A pattern hides a protected picture, which then needs no blanking: from when the pattern stands in its place until
+/// just before the picture comes back. A pattern that the bus refused hides nothing, nor one that is only owed.
+int Output::WriteTestPattern()
+{
+    const bool on = m_pSettings->GetTestPatternMode() != 0;
+    if (!on && m_showsPattern.exchange(false))
+        InputManager::UpdateHDCP(false);
+    const int status = GetFPGA()->SelectTestPattern(m_OutputNum, on ? GetTestPatternType() : kNoTestPattern);
+    if (on && status >= 0 && !m_showsPattern.exchange(true))
+        InputManager::UpdateHDCP(false);
+    return status;
+}
+
 int Output::SetTestPatternMode(int mode)
 {
-    // A pattern hides a protected picture, which then needs no blanking: from when the pattern stands in its place
-    // until just before the picture comes back.
     m_pSettings->SetTestPatternMode(mode);
-    if (!mode) {
-        m_testPatternMode = 0;
-        InputManager::UpdateHDCP(false);
-    }
-    const int status = MakeStep(Step::TestPattern);
-    if (mode) {
-        m_testPatternMode = mode;
-        InputManager::UpdateHDCP(false);
-    }
-    return status;
+    return MakeStep(Step::TestPattern);
+}
+
+int Output::GetTestPatternMode() const
+{
+    return m_pSettings->GetTestPatternMode();
 }
 
 int Output::SetTestPatternType(int type)
@@ -273,7 +278,6 @@ float Output::GetOutputGamma() const
 void Output::LoadSettings()
 {
     m_pSettings->Load(m_SettingsFile.LoadOrDefault());
-    m_testPatternMode = m_pSettings->GetTestPatternMode();
 }
 
 int Output::SaveSettings() const

@@ -29,7 +29,7 @@ struct OutputGeometry {
 /// One output path: the program output (DVI, analog and, with the 3G board, SDI) or the preview output.
 ///
 /// Every setter stores its value first and then acts; a failing hardware call leaves the stored value. Only
-/// SaveSettings() writes the file. Everything but GetTestPatternMode() needs the command lock.
+/// SaveSettings() writes the file. Everything but ShowsTestPattern() needs the command lock.
 ///
 /// A step of the set-up that the bus refuses (a pattern's geometry, the frame store's, the SDI path, the SDI type, a
 /// sync, the gamma table, the pattern, the raster box), at the start or by a later setting of the same thing, stays
@@ -89,7 +89,10 @@ public:
     // Test pattern, raster box and background
 
     int SetTestPatternMode(int mode);
-    int GetTestPatternMode() const { return m_testPatternMode; }
+    int GetTestPatternMode() const; ///< the setting, shown or not
+
+    /// Whether the generator shows a pattern in place of the picture, for the HDCP monitor.
+    bool ShowsTestPattern() const { return m_showsPattern; }
 
     /// Only stores the pattern: SetTestPatternMode() or ShowTestPattern() puts it on screen.
     int SetTestPatternType(int type);
@@ -153,6 +156,7 @@ private:
     int MakeStep(Step step);
     void NoteIfSetUp();
     int WriteStep(Step step);
+    int WriteTestPattern();
 
     void VerifyOutputSettingsFileExists() const { m_SettingsFile.VerifyExists(); }
     int WriteSettings(bool saved) const;
@@ -181,7 +185,7 @@ private:
     std::unique_ptr<OutputSettings> m_pSettings;
     std::unique_ptr<Si5324Driver> m_pSi5324; ///< the SDI clock chip; only the program output of a 3G unit has one
     std::unique_ptr<VideoFormat> m_pVideoFormat;
-    std::atomic<int> m_testPatternMode = 0; ///< the setting again, for the HDCP monitor
-    std::bitset<kStepCount> m_owedSteps;    ///< by Step
-    bool m_bInitialized = false;            ///< every step of the set-up has taken once
+    std::atomic<bool> m_showsPattern = false; ///< what the generator shows, as far as the bus took it
+    std::bitset<kStepCount> m_owedSteps;      ///< by Step
+    bool m_bInitialized = false;              ///< every step of the set-up has taken once
 };

@@ -244,3 +244,24 @@ TEST_F(HdcpOnTheWay, AnAnalogPictureOnAConnectorThatReportsHdcpIsNotBlanked)
     EXPECT_THAT(Watch("PREVIEW -i 6", {"preview"})["preview"], Not(Contains("blanked")));
     EXPECT_EQ(Preview(), "input 6");
 }
+
+TEST_F(HdcpOnTheWay, APatternThatTheBusRefusedHidesNothing)
+{
+    PutOnAir(*this, 5);
+    Bench("sink program plain");
+    ASSERT_TRUE(Eventually([&] { return Program() == "blanked"; }));
+    // Calibration mode keeps the input monitor from giving the pattern back, while the blanking is decided afresh.
+    Ok("CALMODE -m 1");
+    Bench("fault spi on");
+    EXPECT_LT(Status("OTPM -o 1 -m 1"), 0);
+    EXPECT_EQ(Field(Ok("OTPM -o 1 -?"), "-m"), "1");
+
+    Watcher watcher(*this, {"program"});
+    Bench("fault spi off");
+    SleepRealTime(2500ms);
+    EXPECT_THAT(watcher.Stop()["program"], Not(Contains(kProtected)));
+
+    Ok("CALMODE -m 0");
+    EXPECT_TRUE(Eventually([&] { return Program().starts_with("pattern"); })) << Program();
+    EXPECT_EQ(Field(Ok("OTPM -o 1 -?"), "-m"), "1");
+}
