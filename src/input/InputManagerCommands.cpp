@@ -98,7 +98,8 @@ int InputManager::HandleISEL(Command* cmd)
         return cmd->Reply(eERR_NOT_APPLICABLE);
 
     ChooseConfiguration(*cmd, *GetInput(input));
-    const int status = SelectInput(input);
+    FirstFailure result;
+    result.Note(SelectInput(input));
     if (settings->TakesAutomatically()) {
         Sleep(kAutoTakeDelay);
         processTake();
@@ -108,9 +109,10 @@ int InputManager::HandleISEL(Command* cmd)
         UpdateBlackModeForMezzShowingPreview(false);
         processTake();
     }
-    GetOutputManager()->GetOutput(kProgramOutput)->SetTestPatternMode(0);
+    // A pattern that the bus kept on is owed its end.
+    result.Note(GetOutputManager()->GetOutput(kProgramOutput)->SetTestPatternMode(0));
     RefreshMenu();
-    return cmd->Reply(status);
+    return cmd->Reply(result.Status());
 }
 
 int InputManager::HandlePREVIEW(Command* cmd)
