@@ -276,6 +276,19 @@ std::vector<std::string> OutputState(Unit& unit, bool board3G)
     return lines;
 }
 
+/// The lines that differ, each as it is and as it should be.
+std::string Differences(const std::vector<std::string>& lines, const std::vector<std::string>& expected)
+{
+    std::string text;
+    for (size_t line = 0; line < std::max(lines.size(), expected.size()); ++line) {
+        const std::string is = line < lines.size() ? lines[line] : "";
+        const std::string should = line < expected.size() ? expected[line] : "";
+        if (is != should)
+            text += "\"" + is + "\" where \"" + should + "\" should be\n";
+    }
+    return text;
+}
+
 struct RefusedSettings {
     const char* name;
     bool board3G;
@@ -308,6 +321,8 @@ const RefusedSettings kRefusedSettings[] = {
      {"OSYNC -o 1 -s 3", "OTPM -o 1 -m 1", "ORBM -o 1 -m 1"},
      {"ORES -o 1 -f \"1280x720p @60\"", "ORES -o 3 -f \"1280x720p @60\""}},
     {"SdiFormat3G", true, {}, {"ORES -o 1 -f \"1920x1080i @60\"", "ORES -o 1 -f \"1280x720p @60\""}},
+    {"SdiOff3G", true, {"ORES -o 1 -f \"1920x1080p @60\""}, {"ORES -o 1 -f \"1280x1024 @60\""}},
+    {"SdiStandard3G", true, {}, {"ORES -o 1 -f \"1280x1024 @60\"", "ORES -o 1 -f \"NTSC (480i)\""}},
     {"SdiLevel3G", true, {"ORES -o 1 -f \"1920x1080p @60\""}, {"OSDI -o 1 -m 3", "OSDI -o 1 -m 2", "OSDI -o 1 -m 3"}},
     {"SdiLevelThenFormat3G",
      true,
@@ -351,10 +366,16 @@ TEST_P(ARefusedOutputSetting, EndsAsWithoutTheFault)
         faulted.Ok(line);
         healthy.Ok(line);
     }
-    const std::vector<std::string> expected = OutputState(healthy, row.board3G);
+    // The healthy unit's monitor settles its pictures too.
+    std::vector<std::string> expected;
     std::vector<std::string> state;
-    EXPECT_TRUE(Eventually([&] { return (state = OutputState(faulted, row.board3G)) == expected; }, 10s))
-        << testing::PrintToString(state) << " against " << testing::PrintToString(expected);
+    EXPECT_TRUE(Eventually(
+        [&] {
+            expected = OutputState(healthy, row.board3G);
+            return (state = OutputState(faulted, row.board3G)) == expected;
+        },
+        10s))
+        << Differences(state, expected);
 }
 
 TEST(AnOutputSetUpOwedThroughADeadBus, LeavesTheCommandsAndThePanelTheirTurn)
