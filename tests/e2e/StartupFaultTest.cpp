@@ -361,19 +361,25 @@ TEST(LogoLoadOfAFormatChange, IsMadeOnceTheBusAnswers)
         << testing::PrintToString(loaded) << " against " << testing::PrintToString(healthy);
 }
 
-/// What the processors were told of the outputs' backgrounds.
-std::vector<std::string> Backgrounds(Unit& unit, int model)
+/// The records of both processors (the preview board's only on the 502) that begin with `what`.
+std::vector<std::string> ProcessorRecords(Unit& unit, int model, std::string_view what)
 {
     std::vector<std::string> lines;
     for (const char* vxp : {"vxp main", "vxp mezz"}) {
         if (model != 502 && std::string(vxp) == "vxp mezz")
             continue;
         for (const std::string& line : unit.Bench(vxp)) {
-            if (line.starts_with("output background"))
+            if (line.starts_with(what))
                 lines.push_back(std::string(vxp) + ": " + line);
         }
     }
     return lines;
+}
+
+/// What the processors were told of the outputs' backgrounds.
+std::vector<std::string> Backgrounds(Unit& unit, int model)
+{
+    return ProcessorRecords(unit, model, "output background");
 }
 
 class BackgroundFault : public testing::TestWithParam<StepFault> {};
@@ -582,16 +588,7 @@ TEST_P(AnalogPathFault, LeavesTheConvertersAsAStartWithoutIt)
 /// What the processors hold of their ports' settings: those of their bring-up, and those that each picture gives.
 std::vector<std::string> ProcessorPorts(Unit& unit, int model)
 {
-    std::vector<std::string> lines;
-    for (const char* vxp : {"vxp main", "vxp mezz"}) {
-        if (model != 502 && std::string(vxp) == "vxp mezz")
-            continue;
-        for (const std::string& line : unit.Bench(vxp)) {
-            if (line.starts_with("port "))
-                lines.push_back(std::string(vxp) + ": " + line);
-        }
-    }
-    return lines;
+    return ProcessorRecords(unit, model, "port ");
 }
 
 class ProcessorBringUpFault : public testing::TestWithParam<StepFault> {};
