@@ -622,4 +622,62 @@ TEST_P(ProcessorBringUpFault, GivesTheProcessorsTheirSettingsOnceTheBusAnswers)
         << testing::PrintToString(ports) << " against " << testing::PrintToString(healthy);
 }
 
+class AcquisitionAtTheBringUp : public testing::TestWithParam<StepFault> {};
+
+const StepFault kAcquisitionAtTheBringUpFaults[] = {
+    {"On502", 502, false, "spi", "Initializing FPGA", 350ms},
+    {"PipOn502", 502, true, "spi", "Initializing FPGA", 350ms},
+};
+
+INSTANTIATE_TEST_SUITE_P(, AcquisitionAtTheBringUp, testing::ValuesIn(kAcquisitionAtTheBringUpFaults),
+                         [](const auto& test) { return test.param.name; });
+
+/// What a start makes of input 1: the processors' ports, the input's status and format, and the program output.
+std::vector<std::string> InputOnePicture(Unit& unit, int model)
+{
+    std::vector<std::string> lines = ProcessorPorts(unit, model);
+    for (const char* query : {"ISTAT -i 1 -p 1 -?", "IRES -i 1 -?", "ITYPE -i 1 -?"})
+        lines.push_back(unit.Ok(query));
+    for (const std::string& line : unit.Bench("output program"))
+        lines.push_back("output program: " + line);
+    return lines;
+}
+
+// Input 1, the 502's program input, holds another format than its source's, one close enough to pass for it: only an
+// acquisition finds the source's own. A bus that kept the start's selection from measuring leaves that acquisition
+// to the input monitor.
+TEST_P(AcquisitionAtTheBringUp, AcquiresTheSourceAsAStartWithoutIt)
+{
+    const StepFault& fault = GetParam();
+    const UnitConfig config = {
+        .model = fault.model, .speed = kStepSpeed, .bench = {"plug 1 rgb 1024x768 @60", "plug 5 dvi 1280x720p @60"}};
+    // Two units alike, since a start saves what it acquired.
+    const auto factoryNew = [&](Unit& unit) {
+        if (!fault.pip)
+            return;
+        unit.PowerOn();
+        // The first start saved what it acquired.
+        for (const char* line : {"OUTMODE -m 2", "PIPISEL -p 1 -i 5", "TAKE", "SAVE", "ICDEL -i 1"})
+            unit.Ok(line);
+        unit.PowerCut();
+    };
+    Unit healthyUnit(config);
+    factoryNew(healthyUnit);
+    const size_t before = healthyUnit.Output().size();
+    healthyUnit.PowerOn();
+    ASSERT_NE(healthyUnit.Output().find("SetupInput:AutoAcquire successfull", before), std::string::npos)
+        << "the start without the fault did not acquire";
+    const std::vector<std::string> healthy = InputOnePicture(healthyUnit, fault.model);
+
+    Unit unit(config);
+    factoryNew(unit);
+    const size_t printed = unit.Output().size();
+    LaunchHittingAStep(unit, fault.step, fault.fault, fault.length);
+    ASSERT_NE(unit.Output().find("Failed FPGA", printed), std::string::npos) << "the fault missed the bring-up";
+    std::vector<std::string> now;
+    EXPECT_TRUE(Eventually([&] { return (now = InputOnePicture(unit, fault.model)) == healthy; }, 8s))
+        << "lost " << testing::PrintToString(Without(healthy, now)) << ", gained "
+        << testing::PrintToString(Without(now, healthy));
+}
+
 } // namespace
