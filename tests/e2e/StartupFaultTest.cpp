@@ -680,4 +680,40 @@ TEST_P(AcquisitionAtTheBringUp, AcquiresTheSourceAsAStartWithoutIt)
         << testing::PrintToString(Without(now, healthy));
 }
 
+class SilenceInTheStartsSelection : public testing::TestWithParam<StepFault> {};
+
+// Long enough for the driver to reset the silent processor while the start gives its first selection again.
+const StepFault kSelectionSilences[] = {
+    {"FullScreen502", 502, false, "vxp", "START SELECT", 3s},
+    {"Pip301", 301, true, "vxp", "START SELECT", 3s},
+};
+
+INSTANTIATE_TEST_SUITE_P(, SilenceInTheStartsSelection, testing::ValuesIn(kSelectionSilences),
+                         [](const auto& test) { return test.param.name; });
+
+TEST_P(SilenceInTheStartsSelection, HoldsNeitherTheStartNorTheCommands)
+{
+    const StepFault& fault = GetParam();
+    Unit unit(
+        {.model = fault.model, .speed = kStepSpeed, .bench = {"plug 1 rgb 1024x768 @60", "plug 5 dvi 1280x720p @60"}});
+    unit.PowerOn();
+    for (const char* line :
+         fault.pip ? std::vector<const char*>{"OUTMODE -m 2", "PIPISEL -p 1 -i 5", "PIPISEL -p 2 -i 1", "TAKE"}
+                   : std::vector<const char*>{"PREVIEW -i 5", "TAKE", "PREVIEW -i 1"})
+        unit.Ok(line);
+    unit.Ok("SAVE");
+    unit.PowerCut();
+
+    const size_t printed = unit.Output().size();
+    unit.Launch();
+    HitAStep(unit, printed, fault.step, fault.fault, fault.length);
+    // Two seconds are ten of the unit's: the start's bound is sixty.
+    const auto asked = RealClock::now();
+    EXPECT_THAT(unit.Ask("OUTMODE -?"), testing::StartsWith("OUTMODE -m"));
+    EXPECT_LT(RealClock::now() - asked, 2s) << "a query waited for the start";
+    unit.WaitUntilReady();
+    EXPECT_THAT(unit.Output().substr(printed), testing::HasSubstr("Resetting chip as last resort"))
+        << "the processor was never silent long enough";
+}
+
 } // namespace
