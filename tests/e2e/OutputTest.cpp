@@ -276,19 +276,6 @@ std::vector<std::string> OutputState(Unit& unit, bool board3G)
     return lines;
 }
 
-/// The lines that differ, each as it is and as it should be.
-std::string Differences(const std::vector<std::string>& lines, const std::vector<std::string>& expected)
-{
-    std::string text;
-    for (size_t line = 0; line < std::max(lines.size(), expected.size()); ++line) {
-        const std::string is = line < lines.size() ? lines[line] : "";
-        const std::string should = line < expected.size() ? expected[line] : "";
-        if (is != should)
-            text += "\"" + is + "\" where \"" + should + "\" should be\n";
-    }
-    return text;
-}
-
 struct RefusedSettings {
     const char* name;
     bool board3G;
@@ -375,7 +362,7 @@ TEST_P(ARefusedOutputSetting, EndsAsWithoutTheFault)
             return (state = OutputState(faulted, row.board3G)) == expected;
         },
         10s))
-        << Differences(state, expected);
+        << Difference(expected, state);
 }
 
 TEST(AnOutputSetUpOwedThroughADeadBus, LeavesTheCommandsAndThePanelTheirTurn)

@@ -530,16 +530,6 @@ std::vector<std::string> AnalogPathSetUp(Unit& unit)
     return lines;
 }
 
-/// The lines of `lines` that `others` lacks.
-std::vector<std::string> Without(std::vector<std::string> lines, std::vector<std::string> others)
-{
-    std::ranges::sort(lines);
-    std::ranges::sort(others);
-    std::vector<std::string> missing;
-    std::ranges::set_difference(lines, others, std::back_inserter(missing));
-    return missing;
-}
-
 class AnalogPathFault : public testing::TestWithParam<StepFault> {};
 
 // Input 1 carries RGB, on the program in full screen and in PIP window 2 beside a DVI input.
@@ -579,9 +569,7 @@ TEST_P(AnalogPathFault, LeavesTheConvertersAsAStartWithoutIt)
     EXPECT_TRUE(start.find("Failed AD9984") != start.npos || start.find("assert in RouteAnalog") != start.npos)
         << "the fault missed the analog path";
     std::vector<std::string> now;
-    EXPECT_TRUE(Eventually([&] { return (now = AnalogPathSetUp(unit)) == healthy; }, 8s))
-        << "lost " << testing::PrintToString(Without(healthy, now)) << ", gained "
-        << testing::PrintToString(Without(now, healthy));
+    EXPECT_TRUE(Eventually([&] { return (now = AnalogPathSetUp(unit)) == healthy; }, 8s)) << Difference(healthy, now);
     EXPECT_EQ(unit.Bench("output program"), program);
 }
 
@@ -676,8 +664,7 @@ TEST_P(AcquisitionAtTheBringUp, AcquiresTheSourceAsAStartWithoutIt)
     ASSERT_NE(unit.Output().find("Failed FPGA", printed), std::string::npos) << "the fault missed the bring-up";
     std::vector<std::string> now;
     EXPECT_TRUE(Eventually([&] { return (now = InputOnePicture(unit, fault.model)) == healthy; }, 8s))
-        << "lost " << testing::PrintToString(Without(healthy, now)) << ", gained "
-        << testing::PrintToString(Without(now, healthy));
+        << Difference(healthy, now);
 }
 
 class SilenceInTheStartsSelection : public testing::TestWithParam<StepFault> {};

@@ -7,15 +7,13 @@
 // The slice below runs with the other tests. The whole table is disabled here and run by `make sweep`, one process
 // per case.
 
-#include "support/UnitTest.h"
+#include "support/Transcript.h"
 #include "util/Text.h"
 
 #include <gmock/gmock.h>
 
-#include <map>
 #include <optional>
 #include <regex>
-#include <set>
 #include <thread>
 
 namespace {
@@ -180,27 +178,6 @@ std::vector<std::string> Snapshot(Unit& unit, const SweepCase& sweep)
     for (const std::string& query : Queries(sweep))
         add("query " + query + ": " + unit.Ask(query));
     return lines;
-}
-
-/// The lines that only one of the snapshots holds, in the order of the lines, so that a line's two values stand
-/// together.
-std::string Difference(const std::vector<std::string>& reference, const std::vector<std::string>& now)
-{
-    const std::multiset<std::string> before(reference.begin(), reference.end());
-    const std::multiset<std::string> after(now.begin(), now.end());
-    std::vector<std::string> lost;
-    std::vector<std::string> gained;
-    std::ranges::set_difference(before, after, std::back_inserter(lost));
-    std::ranges::set_difference(after, before, std::back_inserter(gained));
-    std::multimap<std::string, const char*> lines;
-    for (const std::string& line : lost)
-        lines.emplace(line, "  healthy: ");
-    for (const std::string& line : gained)
-        lines.emplace(line, "  now:     ");
-    std::string text;
-    for (const auto& [line, side] : lines)
-        text += side + line + "\n";
-    return text;
 }
 
 /// Waits until two snapshots in a row are equal, and returns the last.

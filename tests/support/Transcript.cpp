@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
+#include <set>
 
 void ExpectReplies(Unit& unit, std::initializer_list<Exchange> exchanges)
 {
@@ -44,4 +46,23 @@ std::vector<std::string> OutputSetUp(Unit& unit, bool preview, bool board3G)
     for (const char* output : outputs)
         std::ranges::copy(unit.Bench(output), std::back_inserter(lines));
     return lines;
+}
+
+std::string Difference(const std::vector<std::string>& healthy, const std::vector<std::string>& now)
+{
+    const std::multiset<std::string> before(healthy.begin(), healthy.end());
+    const std::multiset<std::string> after(now.begin(), now.end());
+    std::vector<std::string> lost;
+    std::vector<std::string> gained;
+    std::ranges::set_difference(before, after, std::back_inserter(lost));
+    std::ranges::set_difference(after, before, std::back_inserter(gained));
+    std::multimap<std::string, const char*> lines;
+    for (const std::string& line : lost)
+        lines.emplace(line, "  healthy: ");
+    for (const std::string& line : gained)
+        lines.emplace(line, "  now:     ");
+    std::string text;
+    for (const auto& [line, side] : lines)
+        text += side + line + "\n";
+    return text;
 }

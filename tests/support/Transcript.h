@@ -28,3 +28,7 @@ void PutOnAir(Unit& unit, int input);
 /// The output stages' registers (patterns, raster boxes, syncs), the frame store's geometry, the SDI output's, and what
 /// the outputs show.
 std::vector<std::string> OutputSetUp(Unit& unit, bool preview, bool board3G);
+
+/// The lines that only one of the two holds, in the order of the lines so that a line's two values stand together, each
+/// marked as the healthy one or the one now. Empty when both hold the same lines.
+std::string Difference(const std::vector<std::string>& healthy, const std::vector<std::string>& now);
