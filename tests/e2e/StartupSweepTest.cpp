@@ -195,29 +195,6 @@ std::vector<std::string> SteadySnapshot(Unit& unit, const SweepCase& sweep)
     return last;
 }
 
-/// The lines that the process printed since `from`, without the printers' prefixes, each once and in order.
-std::vector<std::string> StepsOfTheStart(const std::string& output, size_t from)
-{
-    std::vector<std::string> steps;
-    std::set<std::string> seen;
-    for (const std::string& printed : Split(output.substr(from), '\n')) {
-        // The printers echo each line after a name such as "DebugPrintf:", and each manager names itself as it is
-        // made ("[OutputManager] mutex init started..."); the other lines tell the details of a step. A number in a
-        // line may change from one start to the next, and so may what follows an "=", so the step is found by the
-        // line up to the first of them.
-        const size_t colon = printed.find("Printf:");
-        if (colon == std::string::npos && !printed.starts_with('['))
-            continue;
-        std::string step = colon == std::string::npos ? printed : printed.substr(colon + 7);
-        step = step.substr(0, step.find_first_of("0123456789="));
-        while (!step.empty() && (step.back() == ' ' || step.back() == '\r'))
-            step.pop_back();
-        if (step.size() >= 8 && seen.insert(step).second)
-            steps.push_back(step);
-    }
-    return steps;
-}
-
 /// Waits for the reference's snapshot; on a timeout, fails with what differs.
 void ExpectAsTheReference(Unit& unit, const SweepCase& sweep, const std::vector<std::string>& reference,
                           const std::string& step)
@@ -233,9 +210,9 @@ void NoteWhereThePulseCame(const std::string& output, const StepHit& hit, const 
                            const std::string& step)
 {
     const size_t stepLine = output.rfind('\n', hit.step) + 1;
-    std::vector<std::string> passed = StepsOfTheStart(output.substr(0, hit.faultOn), stepLine);
+    std::vector<std::string> passed = PrintedSteps(output.substr(0, hit.faultOn), stepLine);
     std::erase_if(passed, [&](const std::string& line) { return line == step || !healthy.contains(line); });
-    std::vector<std::string> lines = StepsOfTheStart(output, stepLine);
+    std::vector<std::string> lines = PrintedSteps(output, stepLine);
     std::erase_if(lines, [&healthy](const std::string& line) { return healthy.contains(line); });
     std::string note = "  \"" + step + "\":";
     if (!passed.empty())
@@ -261,7 +238,7 @@ TEST_P(StartCutAtEachStep, EndsAsTheStartWithoutTheFault)
     unit.PowerCut();
     const size_t printed = unit.Output().size();
     unit.PowerOn();
-    std::vector<std::string> steps = StepsOfTheStart(unit.Output(), printed);
+    std::vector<std::string> steps = PrintedSteps(unit.Output(), printed);
     const std::vector<std::string> reference = SteadySnapshot(unit, sweep);
     ASSERT_FALSE(steps.empty());
     // MXR_SWEEP_STEPS, a list of steps split by "|", runs those alone: each is the start of a step's line.
@@ -283,7 +260,7 @@ TEST_P(StartCutAtEachStep, EndsAsTheStartWithoutTheFault)
     ExpectAsTheReference(unit, sweep, reference, "no fault");
 
     // What the two healthy starts printed, up to the monitor's passes after them.
-    const std::vector<std::string> healthyLines = StepsOfTheStart(unit.Output(), printed);
+    const std::vector<std::string> healthyLines = PrintedSteps(unit.Output(), printed);
     const std::set<std::string> healthy(healthyLines.begin(), healthyLines.end());
 
     printf("%zu steps\n", steps.size());

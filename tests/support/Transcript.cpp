@@ -66,3 +66,24 @@ std::string Difference(const std::vector<std::string>& healthy, const std::vecto
         text += side + line + "\n";
     return text;
 }
+
+std::vector<std::string> PrintedSteps(const std::string& output, size_t from)
+{
+    std::vector<std::string> steps;
+    std::set<std::string> seen;
+    for (const std::string& printed : Split(output.substr(from), '\n')) {
+        // The printers echo each line after a name such as "DebugPrintf:", and each manager names itself as it is
+        // made ("[OutputManager] mutex init started..."); the other lines tell the details of a step. A frame of "="
+        // in front of a line belongs to its step.
+        const size_t colon = printed.find("Printf:");
+        if (colon == std::string::npos && !printed.starts_with('['))
+            continue;
+        std::string step = colon == std::string::npos ? printed : printed.substr(colon + 7);
+        step = step.substr(0, step.find_first_of("0123456789=", step.find_first_not_of('=')));
+        while (!step.empty() && (step.back() == ' ' || step.back() == '\r'))
+            step.pop_back();
+        if (step.size() >= 8 && seen.insert(step).second)
+            steps.push_back(step);
+    }
+    return steps;
+}

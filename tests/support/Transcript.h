@@ -32,3 +32,8 @@ std::vector<std::string> OutputSetUp(Unit& unit, bool preview, bool board3G);
 /// The lines that only one of the two holds, in the order of the lines so that a line's two values stand together, each
 /// marked as the healthy one or the one now. Empty when both hold the same lines.
 std::string Difference(const std::vector<std::string>& healthy, const std::vector<std::string>& now);
+
+/// The steps that the unit printed beyond `from`, each once and in order: a printer's line without the printer's name,
+/// or a manager's announcement as it is made, up to the first number or "=" in it (which may change from one run to
+/// the next).
+std::vector<std::string> PrintedSteps(const std::string& output, size_t from);
