@@ -193,6 +193,11 @@ public:
     int SetFlatFrameMode(bool on, eDest_tag dest, int input);
     bool GetFlatFrameMode(eDest_tag dest) const;
 
+    /// Sends the flat frame or live video that the destination has on record, for the input on it, to the main
+    /// processor and to the preview board where that repeats it, whatever they hold from before. A frozen destination
+    /// keeps its freeze.
+    int ShowImageState(eDest_tag dest, int input);
+
     /// Sends the flat frames again after a fade has shown the images. eERR_FAILED when there is none.
     int RestoreFlatFrameMode();
 

@@ -145,6 +145,13 @@ int InputManager::SetFlatFrameMode(bool on, eDest_tag dest, int input)
     return status;
 }
 
+int InputManager::ShowImageState(eDest_tag dest, int input)
+{
+    if (!IsMainDest(dest) || GetFreezeMode(dest))
+        return eSUCCESS;
+    return SendImageState(m_imageState[ToInt(dest)], dest, input, MezzBlacked());
+}
+
 /// After a freeze: the flat frame for a source that is missing or foreign now, and live video for one that matches.
 /// A source that the monitor does not follow keeps its picture unless that was the flat frame.
 void InputManager::DecideFlatFrameAgain(eDest_tag dest)

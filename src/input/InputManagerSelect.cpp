@@ -164,6 +164,9 @@ int InputManager::SetUpAgain(eDest_tag dest)
         if (MezzShows(ePreviewSource::Preview) && dest == resources->GetPreviewVXPPort())
             result.Note(InitPreviewSource());
         result.Note(SetupSecondPicture(*input, dest));
+        // That changes only what the records had otherwise. The processors may still hold what the cut command left,
+        // such as the flat frame of the input that a TAKE moved away from the preview board's destination.
+        result.Note(ShowImageState(dest, input->GetInputNum()));
         if (MezzShows(ePreviewSource::Program) && dest == resources->GetProgramVXPPort())
             result.Note(SetupMezzFeedFromProgram());
     }
