@@ -291,6 +291,12 @@ public:
     /// preview mezzanine.
     int RecallSettings(eDest_tag dest, bool main);
 
+    /// Routes the stored settings through an analog path onto a destination that shows another input now, and recalls
+    /// them there, as the selection that booked the input there did: for the path's chips and the destination's
+    /// measurement block, which the pictures after that selection left as they were. Every record stays as it is, so
+    /// the destination is to be set up again for what it shows.
+    int RepeatSelection(eDest_tag dest, ePath_tag path);
+
     /// Factory adjustments; the signal type and the format stay.
     int ResetSettings(eDest_tag dest);
 

@@ -10,6 +10,7 @@
 #include "input/InputManager.h"
 #include "inputvideo/InputSettingsIF.h"
 #include "inputvideo/InputVideo.h"
+#include "inputvideo/InputVideoFactory.h"
 #include "inputvideo/ResourceManager.h"
 #include "settings/SystemSetting.h"
 #include "util/SysPrint.h"
@@ -207,6 +208,40 @@ int Input::RecallSettings(eDest_tag dest, bool main)
     else if (status >= 0 && GetInputManager()->GetFreezeMode(dest))
         GetInputManager()->SetFlatFrameMode(false, dest, m_InputNum); // for a preview output that kept one
     SetValidVideo(true, dest);
+    return status;
+}
+
+int Input::RepeatSelection(eDest_tag dest, ePath_tag path)
+{
+    DestState* state = StateOf(dest);
+    if (!state || (path != ePath_tag::A && path != ePath_tag::B))
+        return eERR_OUT_OF_RANGE;
+
+    // The records of what the destination shows now, which the selection borrows.
+    InputSettingsIF* live = GetInputSettingsIF();
+    ResourceManager* resources = GetResourceManager();
+    const tag_sInputSettings settings = live->RetrieveInputSettings(dest);
+    const VideoFormat format = *live->GetVideoFormat(dest);
+    const eInputVideoType routed = live->GetInputVideoType(dest);
+    const ePath_tag booked = resources->GetPath(m_InputNum, dest);
+    const DestState kept = *state;
+
+    CopyStoredToLive(dest);
+    resources->SetPath(m_InputNum, dest, path);
+    SetSampleRatio(RetimingRatio(dest), dest);
+    int status = eERR_FAILED;
+    if (const std::unique_ptr<InputVideo> video =
+            InputVideoFactory::CreateInputVideo(DerivedInputVideoType(dest), this)) {
+        status = video->Route(dest, true);
+        if (status >= 0)
+            status = video->HandleICREC(dest, true);
+    }
+
+    *state = kept;
+    resources->SetPath(m_InputNum, dest, booked);
+    live->UpdateInputSettings(settings, dest);
+    live->UpdateVideoFormat(&format, dest);
+    live->SetInputVideoType(routed, dest);
     return status;
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class Input;
 class VThread;
@@ -296,7 +297,22 @@ private:
     int HandleLOGOSTAT(Command* cmd);
     int HandleLOGOLOAD(Command* cmd);
 
+    /// A selection of the start whose set-up the hardware still refused when the start's time for retries was over.
+    struct OwedStartSelection {
+        int input;
+        eDest_tag dest;
+        ePath_tag path; ///< the analog path that it was booked on
+    };
+
+    /// Notes a selection of the start that is still owed as the start moves on: what it sets up of an analog path and
+    /// of the destination's measurement block may outlast the pictures that the start shows after it.
+    void NoteStartSelection(int input, eDest_tag dest);
+    /// Makes those selections again, in their order, where their destination shows another input now or the input
+    /// through another path, and then owes both destinations their set-ups. Stops at the first refusal.
+    int GiveBackStartSelections();
+
     bool m_icrecPreviewAfterTake = false;
+    std::vector<OwedStartSelection> m_owedStartSelections;
     std::array<tag_eVXPImageSelect, 2> m_imageState{tag_eVXPImageSelect::Live, tag_eVXPImageSelect::Live};
     bool m_owedMezzBlack = false;  ///< the preview board did not take its black or its picture
     bool m_owedMezzLayer = false;  ///< the preview board's layer did not come back up after a TAKE changed its input

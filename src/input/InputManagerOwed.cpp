@@ -4,9 +4,11 @@
 #include "input/InputManager.h"
 
 #include "board/FPGA.h"
+#include "board/hdcp.h"
 #include "devices/ADCal.h"
 #include "devices/GF9450.h"
 #include "devices/GS2961.h"
+#include "input/Input.h"
 #include "inputvideo/ResourceManager.h"
 #include "output/OutputManager.h"
 #include "output/logo.h"
@@ -119,6 +121,8 @@ int InputManager::GiveBackOwedSetUps()
                 return status;
         }
     }
+    if (const int status = GiveBackStartSelections(); status < 0)
+        return status;
     for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
         if (const int status = SetUpIfOwed(dest); status < 0)
             return status;
@@ -145,6 +149,33 @@ int InputManager::GiveBackOwedSetUps()
     const int status = ShowLayers();
     m_owedLayers = status < 0;
     return status;
+}
+
+void InputManager::NoteStartSelection(int input, eDest_tag dest)
+{
+    const ePath_tag path = GetResourceManager()->GetPath(input, dest);
+    if (path == ePath_tag::A || path == ePath_tag::B)
+        m_owedStartSelections.push_back({input, dest, path});
+}
+
+int InputManager::GiveBackStartSelections()
+{
+    const ResourceManager* resources = GetResourceManager();
+    while (!m_owedStartSelections.empty()) {
+        const OwedStartSelection owed = m_owedStartSelections.front();
+        // Where the destination still shows it through that path, its own set-up is the selection's.
+        const bool shown = resources->GetStatus(owed.input, owed.dest) != tag_eDestStatus::Free;
+        if (!shown || resources->GetPath(owed.input, owed.dest) != owed.path) {
+            // The selection borrows the records of what the destination shows, which the hdcp thread must not judge;
+            // what it shows for a moment is an analog picture.
+            const HDCPTransition transition;
+            if (const int status = GetInput(owed.input)->RepeatSelection(owed.dest, owed.path); status < 0)
+                return status;
+            m_owedSetup.fill(true);
+        }
+        m_owedStartSelections.erase(m_owedStartSelections.begin());
+    }
+    return eSUCCESS;
 }
 
 int InputManager::SetUpIfOwed(eDest_tag dest)

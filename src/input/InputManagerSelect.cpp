@@ -232,12 +232,14 @@ int InputManager::setupInputBasedOnOutputDisplayMode()
 
     // Every mode starts from the two full-screen pictures. The pictures that come after may leave a destination or an
     // analog path that a selection set up, so a set-up that the hardware refused is given again before the start moves
-    // on: within the start's time for retries, the board is left as a start without the fault leaves it.
+    // on: within the start's time for retries, the board is left as a start without the fault leaves it. One that is
+    // still owed then stays owed as the start made it, whatever the pictures after it book.
     settings->SetOutputDisplayMode(eOutMode::FullScreen);
     const auto select = [this, resources = GetResourceManager()](int input) {
         SelectInput(input);
         const eDest_tag dest = resources->GetPreviewVXPPort();
-        GetFPGA()->RepeatWhileFailing("The start's selection", [this, dest] { return SetUpIfOwed(dest); });
+        if (GetFPGA()->RepeatWhileFailing("The start's selection", [this, dest] { return SetUpIfOwed(dest); }) < 0)
+            NoteStartSelection(input, dest);
     };
     select(settings->GetProgramInput());
     processTake();

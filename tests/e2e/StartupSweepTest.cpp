@@ -4,6 +4,9 @@
 // that that start's log names, the unit is started again, a fault is switched on the moment the step's line appears
 // and off a moment later, and once the monitor has had its passes the whole modelled board must equal the reference.
 //
+// Each fault comes in two lengths: a short pulse, and one that outlasts the start's time for retries, after which the
+// start moves on while the fault lasts and the monitor gives back what it still owes.
+//
 // The slice below runs with the other tests. The whole table is disabled here and run by `make sweep`, one process
 // per case.
 
@@ -18,6 +21,19 @@
 
 namespace {
 
+/// How long a fault lasts, in real time, and the unit's speed.
+struct Length {
+    double speed;
+    std::chrono::milliseconds pulse;
+};
+
+// Slow enough for a short pulse to land inside each step, fast enough for the monitor's passes.
+constexpr Length kShort{5, 350ms};
+
+// 80 s of the unit's clock: past the 60 s that the start's retries share from the FPGAs' bring-up on, whatever the
+// step, in a few seconds of real time.
+constexpr Length kPastTheBound{20, 4000ms};
+
 struct SweepCase {
     const char* name;
     int model;
@@ -25,18 +41,13 @@ struct SweepCase {
     const char* fault;
     /// Only the steps whose line contains one of these; all of them when empty.
     std::vector<const char*> steps = {};
+    Length length = kShort;
 };
 
 void PrintTo(const SweepCase& sweep, std::ostream* out)
 {
     *out << sweep.name;
 }
-
-// Slow enough for a pulse to land inside each step, fast enough for the monitor's passes.
-constexpr double kSpeed = 5;
-
-/// How long a fault stays on, in real time.
-constexpr auto kPulse = 350ms;
 
 /// After the start, how long the board may take to become as the reference.
 constexpr auto kSettling = 8s;
@@ -225,12 +236,25 @@ void NoteWhereThePulseCame(const std::string& output, const StepHit& hit, const 
     printf("%s\n", note.c_str());
 }
 
+/// The steps at which what the fault cuts is kept on purpose, and so not compared: an spi fault that outlasts the
+/// start's time for retries from the FPGAs' bring-up on leaves them in reset, since bringing them up later would reset
+/// them under everything that the start had set by then (docs/architecture.md, "Start-up"). The bring-up follows the
+/// bus's creation at once.
+void LeaveOutWhatIsKept(const SweepCase& sweep, std::vector<std::string>& steps)
+{
+    if (std::string_view(sweep.fault) != "spi" || sweep.length.pulse == kShort.pulse)
+        return;
+    const auto bus = std::ranges::find_if(steps, [](const std::string& step) { return step.starts_with("[SPI]"); });
+    if (bus != steps.end())
+        steps.erase(steps.begin(), bus + 1);
+}
+
 class StartCutAtEachStep : public testing::TestWithParam<SweepCase> {};
 
 TEST_P(StartCutAtEachStep, EndsAsTheStartWithoutTheFault)
 {
     const SweepCase& sweep = GetParam();
-    Unit unit({.model = sweep.model, .board3G = sweep.board3G, .speed = kSpeed, .bench = Sources(sweep)});
+    Unit unit({.model = sweep.model, .board3G = sweep.board3G, .speed = sweep.length.speed, .bench = Sources(sweep)});
     unit.PowerOn();
     for (const std::string& line : SavedSettings(sweep))
         unit.Ok(line);
@@ -248,6 +272,7 @@ TEST_P(StartCutAtEachStep, EndsAsTheStartWithoutTheFault)
             return std::ranges::none_of(wanted, [&step](const std::string& start) { return step.starts_with(start); });
         });
     }
+    LeaveOutWhatIsKept(sweep, steps);
     if (!sweep.steps.empty()) {
         std::erase_if(steps, [&sweep](const std::string& step) {
             return std::ranges::none_of(sweep.steps, [&step](const char* wanted) { return step.find(wanted) == 0; });
@@ -266,7 +291,7 @@ TEST_P(StartCutAtEachStep, EndsAsTheStartWithoutTheFault)
     printf("%zu steps\n", steps.size());
     for (const std::string& step : steps) {
         unit.PowerCut();
-        const StepHit hit = LaunchHittingAStep(unit, step, sweep.fault, kPulse);
+        const StepHit hit = LaunchHittingAStep(unit, step, sweep.fault, sweep.length.pulse);
         if (hit.step == std::string::npos)
             continue;
         ExpectAsTheReference(unit, sweep, reference, step);
@@ -286,6 +311,10 @@ const SweepCase kSlice[] = {
       "Resolution matches, load frame store with logo"}},
     {"I2c301", 301, false, "i2c", {"Creating ADCal class"}},
     {"Vxp502With3G", 502, true, "vxp", {"---------------START SELECT"}},
+    // Past the bound, in PIP mode: the start's first selection of an analog input, whose path and measurement block
+    // no later picture of the start sets up again.
+    {"I2c301PastTheBound", 301, false, "i2c", {"---------------START SELECT", "Creating ADCal class"}, kPastTheBound},
+    {"Spi501PastTheBound", 501, false, "spi", {"MenuManager socket created"}, kPastTheBound},
 };
 
 INSTANTIATE_TEST_SUITE_P(Slice, StartCutAtEachStep, testing::ValuesIn(kSlice),
@@ -294,11 +323,14 @@ INSTANTIATE_TEST_SUITE_P(Slice, StartCutAtEachStep, testing::ValuesIn(kSlice),
 std::vector<SweepCase> FullTable()
 {
     std::vector<SweepCase> table;
+    // An edid fault meets nothing of the start, however long it lasts.
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all;
         for (const char* model : {"502", "301", "501", "502With3G"}) {
             for (const char* fault : {"Spi", "I2c", "Vxp", "Edid"})
                 all.push_back(std::string(fault) + model);
+            for (const char* fault : {"Spi", "I2c", "Vxp"})
+                all.push_back(std::string(fault) + model + "PastTheBound");
         }
         return all;
     }();
@@ -306,6 +338,8 @@ std::vector<SweepCase> FullTable()
     for (const auto& [model, board3G] : {std::pair(502, false), {301, false}, {501, false}, {502, true}}) {
         for (const char* fault : {"spi", "i2c", "vxp", "edid"})
             table.push_back({names[name++].c_str(), model, board3G, fault});
+        for (const char* fault : {"spi", "i2c", "vxp"})
+            table.push_back({names[name++].c_str(), model, board3G, fault, {}, kPastTheBound});
     }
     return table;
 }
