@@ -76,7 +76,8 @@ public:
 
     /// Runs every step whatever fails, and returns the first step that the hardware refused: the fade, the preview
     /// board's set-up, the unfreeze of the preview or a reload of the new preview. The records follow the TAKE, and
-    /// what the hardware did not take is owed. `fast` takes 0.1 s in place of the stored transition time.
+    /// what the hardware did not take is owed. `fast` is a display mode's TAKE, which only puts the inputs in place:
+    /// it takes 0.1 s in place of the stored transition time, and leaves the program's black as it is.
     int takeFullScreenMode(bool fast);
 
     /// The picture change of a TAKE: a cross-fade, or a fade into or out of black.
@@ -126,8 +127,12 @@ public:
     int SetupMezzPreviewInput(int input, eDest_tag dest);
 
     // Bring the preview output in line with black mode. Each acts only while the mezzanine shows what its name says.
+    // The preview output is black for the black that the next full-screen TAKE brings, or for a black program that it
+    // repeats; never as a window of matrix mode.
     int UpdateBlackModeForMezzShowingPreview(bool black);
     int UpdateBlackModeForMezzShowingProgram(bool black);
+    /// Both, from the black mode and the program-black flag as they are now.
+    int UpdateBlackModeOnPreviewOutput();
 
     // Image states of destinations A and B (InputManagerImage.cpp)
 

@@ -91,8 +91,9 @@ int InputManager::UpdateBlackModeForMezzShowingPreview(bool black)
 {
     if (!MezzShows(ePreviewSource::Preview))
         return eSUCCESS;
-    // The preview shows what the next TAKE puts on air. Once the program is black, that is the preview input again.
-    if (black && !GetResourceManager()->GetBlackMode())
+    // In full-screen mode the preview shows what the next TAKE puts on air. Once the program is black, that is the
+    // preview input again. In matrix mode it is a window on air, which black never touches.
+    if (black && !GetResourceManager()->GetBlackMode() && GetSystemSettings()->IsFullScreenMode())
         return BlackMezz();
     return UnBlackMezz();
 }
@@ -106,6 +107,14 @@ int InputManager::UpdateBlackModeForMezzShowingProgram(bool black)
     if (!GetFlatFrameMode(GetResourceManager()->GetProgramVXPPort()))
         return UnBlackMezz();
     return eSUCCESS;
+}
+
+int InputManager::UpdateBlackModeOnPreviewOutput()
+{
+    FirstFailure result;
+    result.Note(UpdateBlackModeForMezzShowingPreview(GetSystemSettings()->GetBlackMode()));
+    result.Note(UpdateBlackModeForMezzShowingProgram(GetResourceManager()->GetBlackMode()));
+    return result.Status();
 }
 
 int InputManager::BlackMezz()
@@ -147,8 +156,10 @@ tag_eVXPImageSelect InputManager::MezzImageState() const
 /// The preview output shows black in place of any picture: what the next TAKE brings, or the program faded to black.
 bool InputManager::MezzBlacked()
 {
-    if (MezzShows(ePreviewSource::Preview))
-        return GetSystemSettings()->GetBlackMode() && !GetResourceManager()->GetBlackMode();
+    if (MezzShows(ePreviewSource::Preview)) {
+        const SystemSetting* settings = GetSystemSettings();
+        return settings->IsFullScreenMode() && settings->GetBlackMode() && !GetResourceManager()->GetBlackMode();
+    }
     return MezzShows(ePreviewSource::Program) && GetResourceManager()->GetBlackMode();
 }
 

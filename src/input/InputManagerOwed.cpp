@@ -68,9 +68,7 @@ int InputManager::GiveBackOwedStates()
         m_owedBackground = result.Note(background.Status()) < 0;
     }
     if (std::exchange(m_owedMezzBlack, false)) {
-        // Only the one for what the preview board shows acts, and it sets the board from the flags as they are now.
-        result.Note(UpdateBlackModeForMezzShowingPreview(GetSystemSettings()->GetBlackMode()));
-        result.Note(UpdateBlackModeForMezzShowingProgram(GetResourceManager()->GetBlackMode()));
+        result.Note(UpdateBlackModeOnPreviewOutput());
     }
     // A freeze holds the picture that the destination's set-up shows.
     bool freezeGiven = false;

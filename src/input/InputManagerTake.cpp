@@ -131,8 +131,9 @@ int InputManager::Transition(bool fast)
         return GetGF9450(kMainVXP)->Transition(GetPort(dests.program), GetPort(dests.preview), length);
     };
 
+    // Black is the user's: a display mode's TAKE carries none.
     const bool toBlack = GetSystemSettings()->GetBlackMode();
-    if (toBlack == resources->GetBlackMode())
+    if (fast || toBlack == resources->GetBlackMode())
         return swapPictures(frames);
 
     // Into or out of black: the output fades, and the pictures change places unseen.

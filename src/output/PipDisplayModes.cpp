@@ -72,8 +72,10 @@ int PipManager::setupOutputDisplayMode(eOutMode mode, eOutMode previous, bool by
     else
         result.Note(setupMatrixOutputDisplayMode(previous));
 
-    // In PIP mode the preview output stays black, under the windows' outlines and labels. A fade or an unfreeze that
-    // the hardware refused comes with the input monitor's next pass.
+    // The preview output shows the black that the next full-screen TAKE brings, and a window of matrix mode none. In
+    // PIP mode it stays black, under the windows' outlines and labels. A black program stays black. A fade or an
+    // unfreeze that the hardware refused comes with the input monitor's next pass.
+    result.Note(GetInputManager()->UpdateBlackModeOnPreviewOutput());
     result.Note(FadeOutputsUp(mode == eOutMode::Pip ? kProgramOutput : kBothOutputs, frames));
     return result.Status();
 }

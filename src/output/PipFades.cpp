@@ -2,7 +2,6 @@
 
 #include "board/FPGA.h"
 #include "devices/GF9450.h"
-#include "input/InputManager.h"
 #include "inputvideo/ResourceManager.h"
 #include "settings/SystemSetting.h"
 
@@ -20,15 +19,19 @@ int FadeOutputsDown(int outputs, uint16_t frames)
 
 int FadeOutputsUp(int outputs, uint16_t frames)
 {
-    if (outputs != kPreviewOutput && GetResourceManager()->GetBlackMode()) {
-        GetResourceManager()->SetBlackMode(false);
-
-        // The preview output shows either the program, now back, or the black that the next TAKE brings. With
-        // auto-take on, BLACK acts on the program alone and would never take that black away again.
-        const SystemSetting* settings = GetSystemSettings();
-        GetInputManager()->UpdateBlackModeForMezzShowingProgram(false);
-        if (!settings->IsPipMode() && !settings->GetAutoTakeMode())
-            GetInputManager()->UpdateBlackModeForMezzShowingPreview(settings->GetBlackMode());
+    if (GetResourceManager()->GetBlackMode()) {
+        if (outputs == kProgramOutput)
+            return eSUCCESS;
+        if (outputs == kBothOutputs)
+            outputs = kPreviewOutput;
     }
     return GetFPGA()->FadeToBlackOnOutput(outputs, false, frames, true);
+}
+
+std::optional<bool> BlackOfATake()
+{
+    const bool asked = GetSystemSettings()->GetBlackMode();
+    if (asked == GetResourceManager()->GetBlackMode())
+        return std::nullopt;
+    return asked;
 }

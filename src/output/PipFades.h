@@ -5,6 +5,7 @@
 #include "common/VideoTypes.h"
 
 #include <cstdint>
+#include <optional>
 
 /// The main video processor's layer of one window or of both.
 int LayerOf(ePipSelect pip);
@@ -12,5 +13,8 @@ int LayerOf(ePipSelect pip);
 // These fade kProgramOutput, kPreviewOutput or kBothOutputs, and wait.
 int FadeOutputsDown(int outputs, uint16_t frames);
 
-/// Also ends a black program. The stored black mode stays, for the next full-screen TAKE.
+/// Leaves a black program black: only BLACK, a TAKE that carries black mode or ISEL -b ends it.
 int FadeOutputsUp(int outputs, uint16_t frames);
+
+/// The black that a take carries to the program output: the black mode, where the program shows another.
+std::optional<bool> BlackOfATake();

@@ -110,6 +110,12 @@ private:
     static bool isLogoShown();
     bool isLogoPended() const;
 
+    // PipTake.cpp
+    /// A source or an on/off change waits for the next take.
+    bool isChangePended(ePipSelect pip) const;
+    /// The windows' part of a PIP take, each half of it `frames` long.
+    int takePipWindows(uint16_t frames);
+
     // PipCommands.cpp
     int handlePIPISEL(Command* cmd);
     int handlePIPHSIZE(Command* cmd);

@@ -6,6 +6,7 @@
 #include "board/hdcp.h"
 #include "devices/GF9450.h"
 #include "input/InputManager.h"
+#include "inputvideo/ResourceManager.h"
 #include "output/OutputManager.h"
 #include "output/PipFades.h"
 #include "platform/Clock.h"
@@ -67,6 +68,14 @@ int FadeWindowsUp(Windows windows, uint16_t frames, bool mix)
     if (mix)
         MixWithLogo(windows, true, frames);
     return status;
+}
+
+/// Fades the program output into black or out of it, and waits. The program-black flag follows the take: a fade that
+/// the bus refuses is started again by the input monitor.
+int FadeProgram(bool toBlack, uint16_t frames)
+{
+    GetResourceManager()->SetBlackMode(toBlack);
+    return toBlack ? FadeOutputsDown(kProgramOutput, frames) : FadeOutputsUp(kProgramOutput, frames);
 }
 
 } // namespace
@@ -159,13 +168,31 @@ void PipManager::setupPendedModeChange(ePipSelect pip)
     updatePipOutline(pip);
 }
 
+bool PipManager::isChangePended(ePipSelect pip) const
+{
+    return window(pip).isSourcePended() || window(pip).getModeChangePended();
+}
+
 int PipManager::takePipMode()
 {
-    const auto changes = [this](ePipSelect pip) {
-        return window(pip).isSourcePended() || window(pip).getModeChangePended();
-    };
-    if (!WindowsWhere(changes))
-        return eSUCCESS;
+    const auto changes = [this](ePipSelect pip) { return isChangePended(pip); };
+    const std::optional<bool> black = BlackOfATake();
+    const uint16_t frames = FramesOfHalfATake();
+    FirstFailure result;
+    // Into black the program output fades with the take's first half, and the windows change behind it at once; out
+    // of black they change first, and it fades up with the second half.
+    if (black == true)
+        result.Note(FadeProgram(true, frames));
+    if (WindowsWhere(changes))
+        result.Note(takePipWindows(GetResourceManager()->GetBlackMode() ? kCut : frames));
+    if (black == false)
+        result.Note(FadeProgram(false, frames));
+    return result.Status();
+}
+
+int PipManager::takePipWindows(uint16_t frames)
+{
+    const auto changes = [this](ePipSelect pip) { return isChangePended(pip); };
 
     // The logo counts as both windows. The mixer cannot fade one of two overlapping windows, so it fades all of them.
     const auto goesDown = [&](ePipSelect pip) { return isLogoShown() || (isPipOn(pip) && changes(pip)); };
@@ -174,7 +201,6 @@ int PipManager::takePipMode()
         return isLogoShown() || (isRasterOutlineVisible(pip) && (changes(pip) || hadLogo));
     };
     const auto mixesAll = [overlap = checkForOverlapOfPips()] { return overlap && !isLogoShown(); };
-    const uint16_t frames = FramesOfHalfATake();
 
     if (mixesAll())
         MixWithLogo(WindowsWhere(isPipOn), false, frames);
@@ -266,16 +292,20 @@ void PipManager::updatePipResourceManagementValues(ePipSelect pip)
 int PipManager::takeMatrixMode()
 {
     const Windows windows = WindowsWhere([this](ePipSelect pip) { return window(pip).isSourcePended(); });
-    if (!windows)
+    const std::optional<bool> black = BlackOfATake();
+    if (!windows && !black)
         return eSUCCESS;
 
-    int outputs = kBothOutputs;
-    if (*windows != ePipSelect::Both)
-        outputs = isPipUsingProgramDest(*windows) ? kProgramOutput : kPreviewOutput;
+    // The program output fades with the take where its black changes too: it stays down, or comes up.
+    const bool program = black || (windows && (*windows == ePipSelect::Both || isPipUsingProgramDest(*windows)));
+    const bool preview = windows && (*windows == ePipSelect::Both || !isPipUsingProgramDest(*windows));
+    const int outputs = program && preview ? kBothOutputs : (program ? kProgramOutput : kPreviewOutput);
     const uint16_t frames = FramesOfHalfATake();
 
     FirstFailure result;
     result.Note(FadeOutputsDown(outputs, frames));
+    if (black) // a fade that the bus refused is started again by the input monitor
+        GetResourceManager()->SetBlackMode(*black);
     const HDCPTransition transition;
     result.Note(selectPendedSources(&InputManager::SelectMatrixModeInput));
     result.Note(FadeOutputsUp(outputs, frames));

@@ -6,6 +6,7 @@
 #include "board/FPGA.h"
 #include "cmd/CommandForms.h"
 #include "input/InputManager.h"
+#include "inputvideo/ResourceManager.h"
 #include "output/PipManager.h"
 #include "settings/SystemLimits.h"
 #include "settings/SystemSetting.h"
@@ -77,11 +78,18 @@ int CmdsSystem::HandleAUTOTAKE(Command* cmd)
     const std::optional<int> on = kOnOffOption.Read(cmd);
     if (!on)
         return cmd->Reply(eERR_CMD_PARAM_ERROR);
+    FirstFailure result;
     if (*on && settings->IsFullScreenMode())
         PutProgramInputOnPreview();
+    if (*on) {
+        // From now on BLACK acts at once, so its mode is what the program shows: a pended change waits for no TAKE
+        // any more, and goes as a pended preview does. The preview output no longer shows it either.
+        settings->SetBlackMode(GetResourceManager()->GetBlackMode());
+        result.Note(m_inputs->UpdateBlackModeForMezzShowingPreview(settings->GetBlackMode()));
+    }
     settings->SetAutoTakeMode(*on);
     GetMenuManagerIF()->SendMenuRefreshEvent();
-    return cmd->Reply(eSUCCESS);
+    return cmd->Reply(result.Status());
 }
 
 int CmdsSystem::HandleAUTOACQ(Command* cmd)

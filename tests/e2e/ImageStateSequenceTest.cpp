@@ -134,8 +134,9 @@ protected:
     }
 
     /// What the layers and the outputs show that the unit does not report, or nothing: each side's input on its layer,
-    /// the program's layer up and the preview's down (in PIP mode each window up as it is switched), and a black output
-    /// only where a black was asked for since the last full-screen TAKE.
+    /// the program's layer up and the preview's down (in PIP mode each window up as it is switched), a black program
+    /// output exactly where PROGRAM reports it, and a black preview output only where a black was asked for since the
+    /// last full-screen TAKE.
     std::string Disagreement(const std::string& mode, bool blackAsked)
     {
         const Side preview = Read("PREVIEW", 1);
@@ -155,8 +156,10 @@ protected:
             if (line == onProgram.end() || line->find(up ? " up " : " down ") == std::string::npos)
                 fault += StringPrintf("the %s's layer is not input %d %s; ", name, side.input, up ? "up" : "down");
         }
-        if (onProgram.front() == "black" && !blackAsked)
-            fault += "the program output is black; ";
+        // Black is a state of the program output, which PROGRAM reports.
+        const bool reportedBlack = Ok("PROGRAM -?").find(" -b ") != std::string::npos;
+        if ((onProgram.front() == "black") != reportedBlack)
+            fault += reportedBlack ? "the program output is not black; " : "the program output is black; ";
         if (mode != "2" && Picture(*this, "preview") == "black" && !blackAsked)
             fault += "the preview output is black; ";
         if (!fault.empty())

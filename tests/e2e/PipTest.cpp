@@ -592,20 +592,21 @@ TEST_F(Pip, AProtectedWindowCannotBeFrozen)
     EXPECT_THAT(Windows(), Not(Contains(HasSubstr("frozen"))));
 }
 
-TEST_F(Pip, AChangeOfModeEndsABlackProgramAndLeavesBlackPended)
+TEST_F(Pip, AChangeOfModeKeepsABlackProgramBlack)
 {
     Ok("BLACK -m 1");
     Ok("TAKE");
     EXPECT_EQ(Picture(*this), "black");
 
     Ok("OUTMODE -m 1");
-    EXPECT_EQ(Picture(*this), "input 6");
-    EXPECT_THAT(Ok("PROGRAM -?"), Not(HasSubstr("-b")));
-    EXPECT_EQ(Picture(*this, "preview"), "background");
+    EXPECT_EQ(Picture(*this), "black");
+    EXPECT_THAT(Ok("PROGRAM -?"), AllOf(HasSubstr("-i6 "), HasSubstr(" -b ")));
+    EXPECT_EQ(Picture(*this, "preview"), "input 5");
     Ok("TAKE");
     EXPECT_EQ(Picture(*this), "black");
+    EXPECT_THAT(Ok("PROGRAM -?"), AllOf(HasSubstr("-i5 "), HasSubstr(" -b ")));
 
-    // With auto-take on, nothing would light the preview output again.
+    // With auto-take on, the preview output shows the program input, and the end of black lights both.
     for (const char* line : {"AUTOTAKE -m 1", "OUTMODE -m 1", "BLACK -m 0"})
         Ok(line);
     EXPECT_EQ(Picture(*this, "preview"), Picture(*this));

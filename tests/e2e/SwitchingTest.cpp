@@ -521,36 +521,37 @@ TEST_F(Switcher, APendingBlackKeepsThePreviewOutputBlackWhileTheSourceComesAndGo
             });
         });
     };
-    for (const char* mode : {"1", "3"}) {
-        Ok("OUTMODE -m 1");
-        Ok("ISEL -i 2");
-        EXPECT_EQ(Status("ISEL -i 3"), -9999) << mode;
-        Ok(std::string("OUTMODE -m ") + mode);
-        Ok("BLACK -m 1");
-        ASSERT_THAT(previewLayer(), HasSubstr(" off ")) << mode;
+    Ok("ISEL -i 2");
+    EXPECT_EQ(Status("ISEL -i 3"), -9999);
+    Ok("BLACK -m 1");
+    ASSERT_THAT(previewLayer(), HasSubstr(" off "));
 
-        Bench("plug 3 rgb 800x600 @60");
-        ASSERT_TRUE(mainLayerComesToShow("live")) << mode;
-        EXPECT_THAT(previewLayer(), HasSubstr(" off ")) << mode << ": the cable plugged in";
-        Ok("BLACK -m 0");
-        EXPECT_EQ(Preview(), "input 3") << mode;
+    Bench("plug 3 rgb 800x600 @60");
+    ASSERT_TRUE(mainLayerComesToShow("live"));
+    EXPECT_THAT(previewLayer(), HasSubstr(" off ")) << "the cable plugged in";
+    Ok("BLACK -m 0");
+    EXPECT_EQ(Preview(), "input 3");
 
-        Ok("BLACK -m 1");
-        Bench("unplug 3");
-        ASSERT_TRUE(mainLayerComesToShow("flat")) << mode;
-        EXPECT_THAT(previewLayer(), HasSubstr(" off ")) << mode << ": the cable pulled";
-        Ok("BLACK -m 0");
-        EXPECT_EQ(Preview(), "background") << mode;
-        EXPECT_THAT(previewLayer(), HasSubstr(" flat ")) << mode;
-    }
+    Ok("BLACK -m 1");
+    Bench("unplug 3");
+    ASSERT_TRUE(mainLayerComesToShow("flat"));
+    EXPECT_THAT(previewLayer(), HasSubstr(" off ")) << "the cable pulled";
+    Ok("BLACK -m 0");
+    EXPECT_EQ(Preview(), "background");
+    EXPECT_THAT(previewLayer(), HasSubstr(" flat "));
 }
 
-TEST_F(Switcher, APendingBlackKeepsThePreviewOutputBlackOutOfPipMode)
+// In full-screen mode the preview output shows what the next TAKE brings; in matrix mode it is a window on air.
+TEST_F(Switcher, APendingBlackDarkensThePreviewOutputOnlyWhereItPreviewsTheTake)
 {
     Ok("ISEL -i 2");
     Ok("OUTMODE -m 2");
     Ok("BLACK -m 1");
+    Ok("OUTMODE -m 1");
+    EXPECT_THAT(Bench("output preview").at(1), HasSubstr(" off "));
     Ok("OUTMODE -m 3");
+    EXPECT_EQ(Preview(), "input 2");
+    Ok("OUTMODE -m 1");
     EXPECT_THAT(Bench("output preview").at(1), HasSubstr(" off "));
     Ok("BLACK -m 0");
     EXPECT_EQ(Preview(), "input 2");
@@ -644,20 +645,17 @@ TEST_P(MatrixPreview, AFrozenFlatPreviewIsFlatAgainAfterTheModeChange)
     EXPECT_EQ(Preview(), "background");
 }
 
-TEST_P(MatrixPreview, APendingBlackKeepsThePreviewBlackThroughAFreezeAndItsEnd)
+TEST_P(MatrixPreview, APendingBlackLeavesThePreviewWindowToItsFreeze)
 {
     TakeAndEnterMatrixMode("2");
     Ok("BLACK -m 1");
-    ASSERT_EQ(PreviewState(), "none");
+    ASSERT_EQ(PreviewState(), " live ");
 
-    // Each freeze change waits under the black, which shows the preview destination as it is then once it ends.
+    // The window is on air: each freeze change shows at once.
     for (const char* state : {" frozen ", " live "}) {
         Ok("PIPFREEZE -p 1");
-        EXPECT_EQ(PreviewState(), "none") << state;
-        Ok("BLACK -m 0");
         EXPECT_EQ(PreviewState(), state);
         EXPECT_EQ(Preview(), "input 2") << state;
-        Ok("BLACK -m 1");
     }
     EXPECT_EQ(Field(Ok("PIPFREEZE -p 1 -?"), "-m"), "0");
 }
