@@ -106,6 +106,15 @@ protected:
         }
     }
 
+    /// Takes the display host away, and waits until its menu has ended and the next one has found no display.
+    void LoseTheDisplay()
+    {
+        const size_t before = Output().size();
+        m_host.reset();
+        m_link.reset();
+        ASSERT_TRUE(Eventually([&] { return Output().find("Can't connect to display", before) != std::string::npos; }));
+    }
+
     std::optional<Listener> m_host{std::in_place, Port(9877)};
     std::optional<Connection> m_link;
 };
@@ -452,10 +461,16 @@ TEST_F(RemotePanel, TheFirstEventsAfterADropReachTheNewMenu)
 TEST_F(RemotePanel, ALockoutIsRefusedWhileNoMenuCanShowIt)
 {
     NextScreenWith("PROGRAM:");
-    Ok("PREVIEW -i 5");
-    m_host.reset();
-    m_link.reset();
-    ASSERT_TRUE(Eventually([&] { return !Connection::ToPath(HostPath(kMenuSocketPath)); }));
+    Ok("LOCKOUT -m 2");
+    NextScreenWith("Enabled");
+
+    // The mode ends with its menu, on the unit too, although no menu follows to say so.
+    LoseTheDisplay();
+    EXPECT_EQ(Field(Ok("LOCKOUT -?"), "-m"), "0");
+    Ok("ISEL -i 5");
+    EXPECT_EQ(Picture(*this, "preview"), "input 5");
+    EXPECT_NE(Picture(*this), "input 5");
+
     EXPECT_EQ(Status("LOCKOUT -m 1"), -9999);
     // Executive mode would put the program input on preview first; refused, it leaves the preview alone.
     EXPECT_EQ(Status("LOCKOUT -m 2"), -9999);

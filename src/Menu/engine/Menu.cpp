@@ -48,6 +48,11 @@ Menu::~Menu()
     m_events.reset();
     m_timer.Stop();
     m_refreshThreads.clear();
+
+    // The menu's mode ends with it, on the unit too. Until another menu listens, the unit refuses a new one; a mode
+    // that reached this menu as it ended is shown by no panel, and the next menu may be long in coming.
+    const VLock lock(m_mutex);
+    Set(MenuId::Lockout, ToInt(PanelMode::Normal));
 }
 
 void Menu::Run()
