@@ -19,6 +19,8 @@ struct CutCase {
     std::vector<const char*> before; ///< after each start: what a start does not keep, such as a pended source
     const char* command;
     const char* fault;
+    /// A change that the hardware refuses is reported and left undone, not owed: the outputs may also end as before.
+    bool mayStayAsBefore = false;
 };
 
 void PrintTo(const CutCase& cut, std::ostream* out)
@@ -49,7 +51,7 @@ std::vector<std::string> Outputs(Unit& unit)
         for (const std::string& line : unit.Bench(output))
             lines.push_back(std::string(output) + ": " + line);
     }
-    for (const char* query : {"PROGRAM -?", "PREVIEW -?", "FREEZE -?"})
+    for (const char* query : {"PROGRAM -?", "PREVIEW -?", "FREEZE -?", "OUTMODE -?"})
         lines.push_back(std::string("query ") + query + ": " + unit.Ask(query));
     return lines;
 }
@@ -69,10 +71,15 @@ std::vector<std::string> SteadyOutputs(Unit& unit)
     return last;
 }
 
-testing::AssertionResult BecomeAs(Unit& unit, const std::vector<std::string>& reference)
+testing::AssertionResult BecomeAs(Unit& unit, const std::vector<std::string>& reference,
+                                  const std::vector<std::string>* orAsBefore = nullptr)
 {
     std::vector<std::string> now;
-    if (Eventually([&] { return (now = Outputs(unit)) == reference; }, kSettling))
+    const auto done = [&] {
+        now = Outputs(unit);
+        return now == reference || (orAsBefore && now == *orAsBefore);
+    };
+    if (Eventually(done, kSettling))
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << Difference(reference, now);
 }
@@ -100,7 +107,7 @@ TEST_P(FlatFrameCutAtEachStep, EndsAsTheCommandWithoutTheFault)
     unit.Ask(cut.command);
     const std::vector<std::string> steps = PrintedSteps(unit.Output(), printed);
     const std::vector<std::string> reference = SteadyOutputs(unit);
-    ASSERT_FALSE(steps.empty());
+    ASSERT_NE(reference, before) << "the command changed nothing";
 
     // The moment that the command is sent, then each of its steps.
     std::vector<std::string> moments = {""};
@@ -125,7 +132,7 @@ TEST_P(FlatFrameCutAtEachStep, EndsAsTheCommandWithoutTheFault)
             continue;
         }
         console.ReadUntil('\x04');
-        EXPECT_TRUE(BecomeAs(unit, reference));
+        EXPECT_TRUE(BecomeAs(unit, reference, cut.mayStayAsBefore ? &before : nullptr));
     }
 }
 
@@ -175,6 +182,42 @@ const CutCase kCases[] = {
      {"PIPISEL -p 2 -i 3"},
      "TAKE",
      "spi"},
+    // With auto-take a selection goes on air by itself, and the input that leaves is freed.
+    {"AutoTakeOfALiveInput", {}, Then(kFlatProgram, {"AUTOTAKE -m 1"}), {}, "ISEL -i 1", "spi"},
+    {"AutoTakeOfAFlatInput", {}, Then(kFlatPreview, {"AUTOTAKE -m 1"}), {}, "ISEL -i 3", "spi"},
+    {"AutoTakeOfALiveInputOn301", {.model = 301}, Then(kFlatProgram, {"AUTOTAKE -m 1"}), {}, "ISEL -i 1", "spi"},
+    {"MatrixAutoTakeOfALiveWindow",
+     {},
+     Then(kFlatPreview, {"OUTMODE -m 3", "AUTOTAKE -m 1"}),
+     {},
+     "PIPISEL -p 1 -i 1",
+     "spi"},
+    {"MatrixAutoTakeOfAFlatWindow",
+     {},
+     Then(kFlatPreview, {"OUTMODE -m 3", "AUTOTAKE -m 1"}),
+     {},
+     "PIPISEL -p 2 -i 3",
+     "spi"},
+    // The end of a freeze shows the flat frame again for a source that is still missing.
+    {"EndOfAFreezeOfAFlatProgram", {}, kFlatProgram, {"FREEZE -m 1"}, "FREEZE -m 0", "spi", true},
+    {"EndOfAFreezeOfAFlatProgramOnThePreviewOutput",
+     {},
+     Then(kFlatProgram, {"OSRC -s 1"}),
+     {"FREEZE -m 1"},
+     "FREEZE -m 0",
+     "spi",
+     true},
+    {"EndOfAFreezeOfAFlatWindow",
+     {},
+     Then(kFlatPreview, {"OUTMODE -m 3"}),
+     {"PIPFREEZE -p 1"},
+     "PIPFREEZE -p 1",
+     "spi",
+     true},
+    {"MatrixOverAFlatProgram", {}, kFlatProgram, {}, "OUTMODE -m 3", "vxp"},
+    {"NewProgramFormatOverAFlatPreview", {}, kFlatPreview, {}, "ORES -o 1 -f \"1280x720p @60\"", "spi"},
+    {"NewPreviewFormatOverAFlatPreview", {}, kFlatPreview, {}, "ORES -o 3 -f \"1280x720p @60\"", "vxp"},
+    {"PreviewOutputBackToALivePreviewOverTheProcessors", {}, Then(kFlatProgram, {"OSRC -s 1"}), {}, "OSRC -s 0", "vxp"},
 };
 
 INSTANTIATE_TEST_SUITE_P(, FlatFrameCutAtEachStep, testing::ValuesIn(kCases),
