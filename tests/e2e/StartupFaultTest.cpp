@@ -185,6 +185,8 @@ TEST(FaultAtTheEndOfTheStart, LeavesTheBoardAsAStartWithoutIt)
     }
 }
 
+constexpr double kStepSpeed = 5;
+
 /// A bus fault that comes as the log names a step of the start, and lasts `length`.
 struct StepFault {
     const char* name;
@@ -196,11 +198,20 @@ struct StepFault {
     bool board3G = false;
     const char* format = nullptr; ///< of the program output, when not the factory's
     bool factoryReset = false;    ///< the start is the one of a RESET -f
+    double speed = kStepSpeed;
 };
 
 void PrintTo(const StepFault& fault, std::ostream* out)
 {
     *out << fault.name;
+}
+
+/// The fault made to outlast the start's 60 s of retries from any step: 80 s of the unit's clock.
+StepFault PastTheBound(StepFault fault)
+{
+    fault.length = 4000ms;
+    fault.speed = 20;
+    return fault;
 }
 
 const StepFault kStepFaults[] = {
@@ -258,8 +269,6 @@ TEST_P(FaultInTheOutputsSetUp, LeavesTheOutputsAsAStartWithoutIt)
     unit.Ok(StringPrintf("ORES -o 1 -f \"%s\"", fits ? "1280x720p @60" : "1024x768 @60"));
     EXPECT_EQ(Field(unit.Ok("LOGOSEL -?"), "-v"), fits ? "8" : "9");
 }
-
-constexpr double kStepSpeed = 5;
 
 /// The log's last line before the input manager is made.
 constexpr const char* kInputManagerStep = "[CmdsDebug] mutex init started";
@@ -542,6 +551,11 @@ const StepFault kAnalogPathFaults[] = {
     {"PipI2c501", 501, true, "i2c", "Creating ADCal class", 350ms},
     {"PipI2cAtTheFormat501", 501, true, "i2c", "Current input format", 350ms},
     {"PipI2cAtTheSelection501", 501, true, "i2c", "START SELECT", 350ms},
+    // The start moves on with its first selection owed, and the pictures after it book input 1 on the other
+    // destination and path.
+    PastTheBound({"PipI2cPastTheBound502", 502, true, "i2c", "START SELECT"}),
+    PastTheBound({"PipSpiAtTheSocketPastTheBound502", 502, true, "spi", "MenuManager socket created"}),
+    PastTheBound({"PipI2cPastTheBound501", 501, true, "i2c", "Creating ADCal class"}),
 };
 
 INSTANTIATE_TEST_SUITE_P(, AnalogPathFault, testing::ValuesIn(kAnalogPathFaults),
@@ -551,7 +565,7 @@ TEST_P(AnalogPathFault, LeavesTheConvertersAsAStartWithoutIt)
 {
     const StepFault& fault = GetParam();
     Unit unit(
-        {.model = fault.model, .speed = kStepSpeed, .bench = {"plug 1 rgb 1024x768 @60", "plug 5 dvi 1280x720p @60"}});
+        {.model = fault.model, .speed = fault.speed, .bench = {"plug 1 rgb 1024x768 @60", "plug 5 dvi 1280x720p @60"}});
     unit.PowerOn();
     if (fault.pip) {
         for (const char* line : {"OUTMODE -m 2", "PIPISEL -p 1 -i 5", "PIPISEL -p 2 -i 1", "TAKE"})
@@ -570,7 +584,9 @@ TEST_P(AnalogPathFault, LeavesTheConvertersAsAStartWithoutIt)
         << "the fault missed the analog path";
     std::vector<std::string> now;
     EXPECT_TRUE(Eventually([&] { return (now = AnalogPathSetUp(unit)) == healthy; }, 8s)) << Difference(healthy, now);
-    EXPECT_EQ(unit.Bench("output program"), program);
+    std::vector<std::string> shown;
+    EXPECT_TRUE(Eventually([&] { return (shown = unit.Bench("output program")) == program; }, 8s))
+        << Difference(program, shown);
 }
 
 /// What the processors hold of their ports' settings: those of their bring-up, and those that each picture gives.
