@@ -203,6 +203,11 @@ int InputManager::SetupInput(int input, eDest_tag dest, bool recall)
     int status = eERR_FAILED;
     if (input == kLogoInput) {
         status = source.RecallSettings(dest, true);
+    } else if (IsSetupOwed(dest)) {
+        // The hardware did not take the destination's route, so it measures another source, which an acquisition
+        // would take for this one. The settings go as they are; the monitor's set-up shows them and judges the signal.
+        DebugPrintf(kLogSwitching, "SetupInput:Set-up owed, recalling\n");
+        status = source.RecallSettings(dest, true);
     } else if (source.HasConfigFile()) {
         DebugPrintf(kLogSwitching, "SetupInput:Saved config file found\n");
         if (recall || !MayAcquire(source)) {

@@ -3,6 +3,7 @@
 #include "input/InputManager.h"
 
 #include "board/FPGA.h"
+#include "common/SysErrors.h"
 #include "devices/Decoder.h"
 #include "input/Input.h"
 #include "inputvideo/InputSettingsIF.h"
@@ -21,16 +22,20 @@ bool IsMeasuredType(eInputTypes type)
     return type == eInputTypes::RGB || type == eInputTypes::SDI || type == eInputTypes::DVI;
 }
 
+/// A decoder that the bus keeps from answering tells nothing of its source: the next pass looks again.
 bool DecoderSeesAnotherSource(const Input& input, eInputTypes type, eDest_tag dest)
 {
     Decoder* decoder = GetResourceManager()->GetDecoder(input.GetInputNum(), dest);
     bool lostLock = false;
-    decoder->LostLock(lostLock);
+    if (decoder->LostLock(lostLock) < 0)
+        return false;
     if (lostLock || !input.MatchDecoderType(type, dest))
         return true;
 
+    // SECAM (eERR_FAILED), which no input's format names, is another source.
     std::string standard;
-    decoder->GetDetectedFormat(standard);
+    if (const int status = decoder->GetDetectedFormat(standard); status < 0 && status != eERR_FAILED)
+        return false;
     return standard != input.GetIRes(dest);
 }
 

@@ -909,6 +909,92 @@ TEST(InputMonitor, MeasuresADestinationOnlyOnceItsOwedSetUpHasTaken)
     EXPECT_TRUE(ShowsWhatItReports(unit));
 }
 
+TEST(InputMonitor, TakesADecoderThatTheBusKeepsFromAnsweringForTheSourceThatItHas)
+{
+    Unit unit({.model = 301, .speed = 5, .bench = {"plug 1 rgb 1024x768 @60", "plug 2 cvbs NTSC (480i)"}});
+    unit.PowerOn();
+    // The decoder's picture on the path whose converter input 1 set up: an acquisition would set it up anew.
+    unit.Ok("PREVIEW -i 1");
+    unit.Ok("TAKE");
+    PutOnAir(unit, 2);
+    std::vector<std::string> before = unit.Bench("registers i2c");
+    ASSERT_TRUE(Eventually([&] { return std::exchange(before, unit.Bench("registers i2c")) == before; }));
+
+    const size_t printed = unit.Output().size();
+    unit.Bench("fault i2c on");
+    // Each of the monitor's passes reads the decoder.
+    const auto failedReads = [&] {
+        const std::string output = unit.Output().substr(printed);
+        size_t reads = 0;
+        for (size_t at = 0; (at = output.find("Failed ADV7188 Read", at)) != std::string::npos; ++at)
+            ++reads;
+        return reads;
+    };
+    EXPECT_TRUE(Eventually([&] { return failedReads() >= 5; }));
+    unit.Bench("fault i2c off");
+
+    EXPECT_EQ(unit.Output().find("Acquire", printed), std::string::npos) << unit.Output().substr(printed);
+    EXPECT_TRUE(Eventually([&] { return unit.Bench("registers i2c") == before; }, 5s))
+        << Difference(before, unit.Bench("registers i2c"));
+    EXPECT_EQ(Picture(unit), "input 2");
+}
+
+// The route of a decoder's input that the bus refused leaves the RGB input before it on the path: an acquisition
+// there would take that source for this one, and save it as this input's.
+TEST(InputMonitor, AcquiresNothingOverARouteThatTheBusRefused)
+{
+    struct Road {
+        const char* name;
+        std::vector<const char*> saved;
+        std::vector<const char*> before;
+        const char* selection;
+    };
+    const Road roads[] = {
+        {"full screen", {"PREVIEW -i 1", "TAKE", "PREVIEW -i 6", "TAKE"}, {"PREVIEW -i 1"}, "ISEL -i 2"},
+        {"PIP", {"PREVIEW -i 1", "TAKE", "PREVIEW -i 6", "TAKE", "OUTMODE -m 2"}, {"PIPISEL -p 1 -i 2"}, "TAKE"}};
+    for (const Road& road : roads) {
+        Unit unit({.model = 301,
+                   .speed = 5,
+                   .bench = {"plug 1 rgb 1024x768 @60", "plug 2 cvbs NTSC (480i)", "plug 6 dvi 1280x720p @60"}});
+        unit.PowerOn();
+        for (const char* line : road.saved)
+            unit.Ok(line);
+        unit.Ok("SAVE");
+        const auto select = [&](const char* fault) {
+            unit.PowerCycle();
+            for (const char* line : road.before)
+                unit.Ask(line);
+            const size_t printed = unit.Output().size();
+            if (fault)
+                unit.Bench(std::string("fault ") + fault + " on");
+            unit.Ask(road.selection);
+            if (fault)
+                unit.Bench(std::string("fault ") + fault + " off");
+            return printed;
+        };
+        const auto steady = [&] {
+            std::vector<std::string> board = unit.Bench("registers i2c");
+            EXPECT_TRUE(Eventually([&] {
+                SleepRealTime(500ms);
+                return std::exchange(board, unit.Bench("registers i2c")) == board;
+            }));
+            return board;
+        };
+        select(nullptr); // saves input 2's configuration
+        steady();
+        select(nullptr);
+        const std::vector<std::string> healthy = steady();
+
+        const size_t printed = select("i2c");
+        std::vector<std::string> now;
+        EXPECT_TRUE(Eventually([&] { return (now = unit.Bench("registers i2c")) == healthy; }, 8s))
+            << road.name << ":\n"
+            << Difference(healthy, now);
+        EXPECT_EQ(unit.Output().find("Matched to custom library file 1", printed), std::string::npos) << road.name;
+        EXPECT_EQ(Field(unit.Ok("IRES -i 2 -?"), "-f"), "NTSC (480i)") << road.name;
+    }
+}
+
 TEST(AutoConfig, OfAPictureThatIsOwedItsSetUpWaitsForIt)
 {
     Unit unit({.speed = 1, .bench = kSources});
