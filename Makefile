@@ -25,7 +25,8 @@ test: configure
 	cmake --build build -j $(JOBS)
 	$(CTEST) --test-dir build
 
-# A power-up cut by each bus fault at each of its steps, on each model. Slow: many starts.
+# A power-up, and each command that changes what an output shows, cut by each bus fault at each of their steps, on
+# each model. Slow: many starts.
 sweep: configure
 	@tools/install-packages test
 	cmake --build build -j $(JOBS) --target mxr-sim e2e_tests

@@ -6,82 +6,13 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <atomic>
 #include <map>
-#include <thread>
 
 using testing::Contains;
 using testing::IsEmpty;
 using testing::Not;
 
 namespace {
-
-constexpr const char* kProtected = "input 5";
-
-/// The first line of the bench's view, or kProtected when that source fills the output or stands in a window that
-/// is faded up.
-std::string Summary(const std::vector<std::string>& view)
-{
-    for (size_t line = 1; line < view.size() && view.front() == "windows"; ++line) {
-        // "layer 0 input 5 live up 640x360 at 0,0"
-        const std::vector<std::string> words = Split(view[line], ' ');
-        if (words.size() > 5 && words[2] + ' ' + words[3] == kProtected && words[5] == "up")
-            return kProtected;
-    }
-    return view.empty() ? "" : view.front();
-}
-
-/// Polls the outputs on a bench connection of its own, which it opens as soon as the simulator listens, and keeps
-/// each change of what they show. A round takes a fraction of a millisecond.
-class Watcher {
-public:
-    Watcher(const Unit& unit, std::vector<std::string> outputs)
-        : m_outputs(std::move(outputs)), m_thread([this, path = unit.HostPath("/bench.sock")] { Run(path); })
-    {
-    }
-
-    ~Watcher() { Stop(); }
-
-    /// Waits for `count` more rounds; false when they did not come.
-    bool Rounds(int count)
-    {
-        const int target = m_rounds + count;
-        return Eventually([&] { return m_rounds >= target; });
-    }
-
-    int RoundsSoFar() const { return m_rounds; }
-
-    /// By output, what it showed in turn.
-    std::map<std::string, std::vector<std::string>> Stop()
-    {
-        m_done = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_seen;
-    }
-
-private:
-    void Run(const std::string& path)
-    {
-        std::optional<Connection> bench;
-        while (!m_done && !(bench = Connection::ToPath(path)))
-            SleepRealTime(1ms);
-        for (; !m_done; ++m_rounds) {
-            for (const std::string& output : m_outputs) {
-                std::vector<std::string>& seen = m_seen[output];
-                const std::string shown = Summary(bench->AskBench("output " + output));
-                if (seen.empty() || seen.back() != shown)
-                    seen.push_back(shown);
-            }
-        }
-    }
-
-    std::vector<std::string> m_outputs;
-    std::map<std::string, std::vector<std::string>> m_seen; ///< the thread's until Stop()
-    std::atomic<int> m_rounds = 0;
-    std::atomic<bool> m_done = false;
-    std::jthread m_thread;
-};
 
 /// Input 5 sends HDCP, input 6 does not. Both displays are compliant until a test plugs a plain one.
 class HdcpOnTheWay : public testing::Test, protected Unit {
@@ -97,7 +28,7 @@ protected:
     {
         for (const std::string& output : plain) {
             Bench("sink " + output + " plain");
-            EXPECT_TRUE(Eventually([&] { return Summary(Bench("output " + output)) != kProtected; }));
+            EXPECT_TRUE(Eventually([&] { return Summary(Bench("output " + output)) != kProtectedInput; }));
         }
         Watcher watcher(*this, plain);
         EXPECT_TRUE(watcher.Rounds(1));
@@ -113,7 +44,7 @@ protected:
     void ExpectBlankedThrough(const std::string& line, const std::vector<std::string>& plain)
     {
         for (const auto& [output, seen] : Watch(line, plain))
-            EXPECT_THAT(seen, Not(Contains(kProtected))) << line << " on the " << output << " output";
+            EXPECT_THAT(seen, Not(Contains(kProtectedInput))) << line << " on the " << output << " output";
     }
 
     std::string Preview() { return Picture(*this, "preview"); }
@@ -211,7 +142,7 @@ TEST_F(HdcpOnTheWay, AProtectedProgramIsBlankedFromTheStart)
     WaitUntilReady();
     ASSERT_TRUE(watcher.Rounds(5));
     const std::vector<std::string> seen = watcher.Stop()["program"];
-    EXPECT_THAT(seen, Not(Contains(kProtected)));
+    EXPECT_THAT(seen, Not(Contains(kProtectedInput)));
     EXPECT_EQ(seen.back(), "blanked");
 }
 
@@ -259,7 +190,7 @@ TEST_F(HdcpOnTheWay, APatternThatTheBusRefusedHidesNothing)
     Watcher watcher(*this, {"program"});
     Bench("fault spi off");
     SleepRealTime(2500ms);
-    EXPECT_THAT(watcher.Stop()["program"], Not(Contains(kProtected)));
+    EXPECT_THAT(watcher.Stop()["program"], Not(Contains(kProtectedInput)));
 
     Ok("CALMODE -m 0");
     EXPECT_TRUE(Eventually([&] { return Program().starts_with("pattern"); })) << Program();

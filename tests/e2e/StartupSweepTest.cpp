@@ -10,14 +10,10 @@
 // The slice below runs with the other tests. The whole table is disabled here and run by `make sweep`, one process
 // per case.
 
-#include "support/Transcript.h"
+#include "support/Sweep.h"
 #include "util/Text.h"
 
 #include <gmock/gmock.h>
-
-#include <optional>
-#include <regex>
-#include <thread>
 
 namespace {
 
@@ -27,8 +23,7 @@ struct Length {
     std::chrono::milliseconds pulse;
 };
 
-// Slow enough for a short pulse to land inside each step, fast enough for the monitor's passes.
-constexpr Length kShort{5, 350ms};
+constexpr Length kShort{kSweepSpeed, kSweepPulse};
 
 // 80 s of the unit's clock: past the 60 s that the start's retries share from the FPGAs' bring-up on, whatever the
 // step, in a few seconds of real time.
@@ -48,9 +43,6 @@ void PrintTo(const SweepCase& sweep, std::ostream* out)
 {
     *out << sweep.name;
 }
-
-/// After the start, how long the board may take to become as the reference.
-constexpr auto kSettling = 8s;
 
 bool HasPreviewBoard(const SweepCase& sweep)
 {
@@ -115,125 +107,10 @@ std::vector<std::string> Queries(const SweepCase& sweep)
     return queries;
 }
 
-/// What may differ from the reference on purpose: the part of a line that `pattern` matches becomes `replacement`, or
-/// the line is left out where there is none.
-struct Mask {
-    std::regex pattern;
-    const char* replacement;
-    const char* reason;
-};
-
-const std::vector<Mask>& Masks()
+/// What the sweep compares.
+BoardView View(const SweepCase& sweep)
 {
-    // Two healthy starts agree on every line: the models settle at once, and no counter, sensor or measurement is
-    // among the lines.
-    static const std::vector<Mask> masks = {
-        {std::regex("^(vxp \\w+: layer \\d fade \\d) \\d+$"), "$1 (steps)",
-         "A set-up that is given back after a fault cuts to the picture where the start's TAKE faded, so the last fade's "
-         "number of steps says only how the picture came."},
-        {std::regex("^(registers fpga: 0E02) [0-9A-F]{4}$"), "$1 (step)",
-         "The mixer's fade step, for the same reason."},
-        {std::regex("^(registers fpga: [01]11[02468A]) [0-9A-F]{4}$"), "$1 (last transfer)",
-         "The processors' serial masters hold the words of their last transfer, whichever it was."},
-        {std::regex("^(registers fpga: [01]104) 000[23]$"), "$1 (main code)",
-         "A processor that its driver reset as a last resort was restarted into its main code (2), where a power-up "
-         "starts it (3): it runs the same code either way."},
-        {std::regex("^(registers fpga: 0E00) (D100|F001)$"), "$1 (windows at 1)",
-         "In PIP mode the start's TAKE moves the window that comes on to the logo background's other side (D100), and "
-         "the layers that are given back after a fault are forced there at once (F001): both windows end at 1."},
-        {std::regex("^vxp \\w+: layer \\d select 1$"), nullptr,
-         "A processor's layers are live from its start. A given-back set-up selects live video on a layer that shows "
-         "it already, where a healthy start had no need to; the layers' state is in the outputs' lines."},
-        {std::regex("^vxp mezz: layer \\d fade 0 \\(steps\\)$"), nullptr,
-         "A reset of the preview board's processor leaves its layers up, and the give-back fades them up once more; a "
-         "start that shows the program on the preview output never fades them. Whether a layer is up is in the "
-         "outputs' lines."},
-    };
-    return masks;
-}
-
-/// Empty for a line that is left out.
-std::optional<std::string> Masked(std::string line)
-{
-    for (const Mask& mask : Masks()) {
-        if (!mask.replacement && std::regex_search(line, mask.pattern))
-            return std::nullopt;
-        if (mask.replacement)
-            line = std::regex_replace(line, mask.pattern, mask.replacement);
-    }
-    return line;
-}
-
-/// The whole modelled board, and the replies to the queries, a line each with the request in front.
-std::vector<std::string> Snapshot(Unit& unit, const SweepCase& sweep)
-{
-    std::vector<std::string> requests = {"registers fpga", "registers i2c",  "registers sdi",
-                                         "vxp main",       "output program", "leds",
-                                         "bank 0",         "bank 1",         "bank 2"};
-    if (HasPreviewBoard(sweep)) {
-        requests.emplace_back("vxp mezz");
-        requests.emplace_back("output preview");
-    }
-    for (int input = 1; input <= (sweep.model == 301 ? 6 : 8); ++input)
-        requests.push_back(StringPrintf("edid %d", input));
-
-    std::vector<std::string> lines;
-    const auto add = [&lines](const std::string& line) {
-        if (std::optional<std::string> masked = Masked(line))
-            lines.push_back(std::move(*masked));
-    };
-    for (const std::string& request : requests) {
-        for (const std::string& line : unit.Bench(request))
-            add(request + ": " + line);
-    }
-    for (const std::string& query : Queries(sweep))
-        add("query " + query + ": " + unit.Ask(query));
-    return lines;
-}
-
-/// Waits until two snapshots in a row are equal, and returns the last.
-std::vector<std::string> SteadySnapshot(Unit& unit, const SweepCase& sweep)
-{
-    std::vector<std::string> last = Snapshot(unit, sweep);
-    for (int tries = 0; tries < 20; ++tries) {
-        std::this_thread::sleep_for(1s);
-        std::vector<std::string> next = Snapshot(unit, sweep);
-        if (next == last)
-            return next;
-        last = std::move(next);
-    }
-    ADD_FAILURE() << "the board never came to rest";
-    return last;
-}
-
-/// Waits for the reference's snapshot; on a timeout, fails with what differs.
-void ExpectAsTheReference(Unit& unit, const SweepCase& sweep, const std::vector<std::string>& reference,
-                          const std::string& step)
-{
-    std::vector<std::string> now;
-    const bool same = Eventually([&] { return (now = Snapshot(unit, sweep)) == reference; }, kSettling);
-    EXPECT_TRUE(same) << sweep.fault << " at \"" << step << "\":\n" << Difference(reference, now);
-}
-
-/// Prints where the pulse came: a step that the start had reached before the fault was on, and the lines that the
-/// healthy starts never printed (a pulse that leaves no trace, on the log or the board, has tested nothing).
-void NoteWhereThePulseCame(const std::string& output, const StepHit& hit, const std::set<std::string>& healthy,
-                           const std::string& step)
-{
-    const size_t stepLine = output.rfind('\n', hit.step) + 1;
-    std::vector<std::string> passed = PrintedSteps(output.substr(0, hit.faultOn), stepLine);
-    std::erase_if(passed, [&](const std::string& line) { return line == step || !healthy.contains(line); });
-    std::vector<std::string> lines = PrintedSteps(output, stepLine);
-    std::erase_if(lines, [&healthy](const std::string& line) { return healthy.contains(line); });
-    std::string note = "  \"" + step + "\":";
-    if (!passed.empty())
-        note += " the fault came at \"" + passed.back() + "\";";
-    if (lines.empty())
-        note += " no line that a healthy start lacks";
-    else
-        note +=
-            StringPrintf(" %zu lines that a healthy start lacks, first \"%s\"", lines.size(), lines.front().c_str());
-    printf("%s\n", note.c_str());
+    return {sweep.model, sweep.board3G, Queries(sweep)};
 }
 
 /// The steps at which what the fault cuts is kept on purpose, and so not compared: an spi fault that outlasts the
@@ -263,26 +140,15 @@ TEST_P(StartCutAtEachStep, EndsAsTheStartWithoutTheFault)
     const size_t printed = unit.Output().size();
     unit.PowerOn();
     std::vector<std::string> steps = PrintedSteps(unit.Output(), printed);
-    const std::vector<std::string> reference = SteadySnapshot(unit, sweep);
+    const BoardView view = View(sweep);
+    const std::vector<std::string> reference = SteadySnapshot(unit, view);
     ASSERT_FALSE(steps.empty());
-    // MXR_SWEEP_STEPS, a list of steps split by "|", runs those alone: each is the start of a step's line.
-    if (const char* only = getenv("MXR_SWEEP_STEPS")) {
-        const std::vector<std::string> wanted = Split(only, '|');
-        std::erase_if(steps, [&wanted](const std::string& step) {
-            return std::ranges::none_of(wanted, [&step](const std::string& start) { return step.starts_with(start); });
-        });
-    }
     LeaveOutWhatIsKept(sweep, steps);
-    if (!sweep.steps.empty()) {
-        std::erase_if(steps, [&sweep](const std::string& step) {
-            return std::ranges::none_of(sweep.steps, [&step](const char* wanted) { return step.find(wanted) == 0; });
-        });
-        ASSERT_EQ(steps.size(), sweep.steps.size()) << testing::PrintToString(steps);
-    }
+    ASSERT_TRUE(KeepTheStepsAskedFor(steps, sweep.steps));
 
     // What differs between two healthy starts is masked; a second one shows whether the masks cover it.
     unit.PowerCycle();
-    ExpectAsTheReference(unit, sweep, reference, "no fault");
+    ExpectAsTheReference(unit, view, reference, "no fault", kSweepSettling);
 
     // What the two healthy starts printed, up to the monitor's passes after them.
     const std::vector<std::string> healthyLines = PrintedSteps(unit.Output(), printed);
@@ -294,7 +160,7 @@ TEST_P(StartCutAtEachStep, EndsAsTheStartWithoutTheFault)
         const StepHit hit = LaunchHittingAStep(unit, step, sweep.fault, sweep.length.pulse);
         if (hit.step == std::string::npos)
             continue;
-        ExpectAsTheReference(unit, sweep, reference, step);
+        ExpectAsTheReference(unit, view, reference, std::string(sweep.fault) + " at \"" + step + "\"", kSweepSettling);
         NoteWhereThePulseCame(unit.Output(), hit, healthy, step);
     }
 }

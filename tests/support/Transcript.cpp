@@ -67,11 +67,11 @@ std::string Difference(const std::vector<std::string>& healthy, const std::vecto
     return text;
 }
 
-std::vector<std::string> PrintedSteps(const std::string& output, size_t from)
+std::vector<std::string> PrintedSteps(const std::string& output, size_t from, size_t to)
 {
     std::vector<std::string> steps;
     std::set<std::string> seen;
-    for (const std::string& printed : Split(output.substr(from), '\n')) {
+    for (const std::string& printed : Split(output.substr(from, to == std::string::npos ? to : to - from), '\n')) {
         // The printers echo each line after a name such as "DebugPrintf:", and each manager names itself as it is
         // made ("[OutputManager] mutex init started..."); the other lines tell the details of a step. A frame of "="
         // in front of a line belongs to its step.
@@ -86,4 +86,52 @@ std::vector<std::string> PrintedSteps(const std::string& output, size_t from)
             steps.push_back(step);
     }
     return steps;
+}
+
+std::string Summary(const std::vector<std::string>& view)
+{
+    for (size_t line = 1; line < view.size() && view.front() == "windows"; ++line) {
+        // "layer 0 input 5 live up 640x360 at 0,0"
+        const std::vector<std::string> words = Split(view[line], ' ');
+        if (words.size() > 5 && words[2] + ' ' + words[3] == kProtectedInput && words[4] != "flat" && words[5] == "up")
+            return kProtectedInput;
+    }
+    return view.empty() ? "" : view.front();
+}
+
+Watcher::Watcher(const Unit& unit, std::vector<std::string> outputs, std::chrono::milliseconds pause)
+    : m_outputs(std::move(outputs)), m_pause(pause),
+      m_thread([this, path = unit.HostPath("/bench.sock")] { Run(path); })
+{
+}
+
+bool Watcher::Rounds(int count)
+{
+    const int target = m_rounds + count;
+    return Eventually([&] { return m_rounds >= target; });
+}
+
+std::map<std::string, std::vector<std::string>> Watcher::Stop()
+{
+    m_done = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_seen;
+}
+
+void Watcher::Run(const std::string& path)
+{
+    std::optional<Connection> bench;
+    while (!m_done && !(bench = Connection::ToPath(path)))
+        SleepRealTime(1ms);
+    for (; !m_done; ++m_rounds) {
+        for (const std::string& output : m_outputs) {
+            std::vector<std::string>& seen = m_seen[output];
+            const std::string shown = Summary(bench->AskBench("output " + output));
+            if (seen.empty() || seen.back() != shown)
+                seen.push_back(shown);
+        }
+        if (m_pause > 0ms)
+            SleepRealTime(m_pause);
+    }
 }

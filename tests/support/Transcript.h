@@ -4,8 +4,11 @@
 
 #include "support/UnitTest.h"
 
+#include <atomic>
 #include <initializer_list>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct Exchange {
@@ -33,7 +36,40 @@ std::vector<std::string> OutputSetUp(Unit& unit, bool preview, bool board3G);
 /// marked as the healthy one or the one now. Empty when both hold the same lines.
 std::string Difference(const std::vector<std::string>& healthy, const std::vector<std::string>& now);
 
-/// The steps that the unit printed beyond `from`, each once and in order: a printer's line without the printer's name,
-/// or a manager's announcement as it is made, up to the first number or "=" in it (which may change from one run to
-/// the next).
-std::vector<std::string> PrintedSteps(const std::string& output, size_t from);
+/// The steps that the unit printed in output[from, to), each once and in order: a printer's line without the printer's
+/// name, or a manager's announcement as it is made, up to the first number or "=" in it (which may change from one run
+/// to the next).
+std::vector<std::string> PrintedSteps(const std::string& output, size_t from, size_t to = std::string::npos);
+
+/// The tests plug a source that sends HDCP on this input.
+constexpr const char* kProtectedInput = "input 5";
+
+/// The first line of the bench's view of an output, or kProtectedInput when that source fills the output or stands,
+/// live or frozen, in a window that is faded up.
+std::string Summary(const std::vector<std::string>& view);
+
+/// Polls the outputs on a bench connection of its own, which it opens as soon as the simulator listens, and keeps
+/// each change of what they show (their Summary). A round takes a fraction of a millisecond, and `pause` more.
+class Watcher {
+public:
+    Watcher(const Unit& unit, std::vector<std::string> outputs, std::chrono::milliseconds pause = 0ms);
+    ~Watcher() { Stop(); }
+
+    /// Waits for `count` more rounds; false when they did not come.
+    bool Rounds(int count);
+
+    int RoundsSoFar() const { return m_rounds; }
+
+    /// By output, what it showed in turn.
+    std::map<std::string, std::vector<std::string>> Stop();
+
+private:
+    void Run(const std::string& path);
+
+    std::vector<std::string> m_outputs;
+    std::chrono::milliseconds m_pause;
+    std::map<std::string, std::vector<std::string>> m_seen; ///< the thread's until Stop()
+    std::atomic<int> m_rounds = 0;
+    std::atomic<bool> m_done = false;
+    std::jthread m_thread;
+};

@@ -286,7 +286,7 @@ StepHit HitAStep(Unit& unit, size_t printed, const std::string& step, const std:
     StepHit hit;
     while ((hit.step = unit.Output().find(step, printed)) == std::string::npos) {
         if (RealClock::now() > deadline) {
-            ADD_FAILURE() << "the start never printed \"" << step << "\"";
+            ADD_FAILURE() << "the unit never printed \"" << step << "\"";
             return {};
         }
     }

@@ -91,7 +91,7 @@ private:
     std::optional<Connection> m_bench;
 };
 
-/// Where a fault that followed a step of the start came, in the unit's Output().
+/// Where a fault that followed a step came, in the unit's Output().
 struct StepHit {
     size_t step = std::string::npos;    ///< the step's line
     size_t faultOn = std::string::npos; ///< the end of the output once the fault was on
