@@ -313,7 +313,8 @@ private:
     /// of the destination's measurement block may outlast the pictures that the start shows after it.
     void NoteStartSelection(int input, eDest_tag dest);
     /// Makes those selections again, in their order, where their destination shows another input now or the input
-    /// through another path, and then owes both destinations their set-ups. Stops at the first refusal.
+    /// through another path, and then owes both destinations their set-ups. Stops at the first refusal, which leaves
+    /// that selection and those after it owed.
     int GiveBackStartSelections();
 
     bool m_icrecPreviewAfterTake = false;

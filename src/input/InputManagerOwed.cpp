@@ -107,8 +107,8 @@ void InputManager::OweWhatAResetLost()
     }
 }
 
-/// Stops at the first refusal. The outputs' own set-up and the processors' settings come first, then the pictures, so
-/// that a layer that comes up shows its source as set up.
+/// Stops at the first refusal, but for one of the start's selections. The outputs' own set-up and the processors'
+/// settings come first, then the pictures, so that a layer that comes up shows its source as set up.
 int InputManager::GiveBackOwedSetUps()
 {
     if (const int status = GetOutputManager()->GiveBackOwedSteps(); status < 0)
@@ -119,8 +119,9 @@ int InputManager::GiveBackOwedSetUps()
                 return status;
         }
     }
-    if (const int status = GiveBackStartSelections(); status < 0)
-        return status;
+    // The pictures do not wait for the start's selections that lie under them: one that is refused is tried again
+    // with the next set-ups, and reported last.
+    const int startSelections = GiveBackStartSelections();
     for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
         if (const int status = SetUpIfOwed(dest); status < 0)
             return status;
@@ -142,11 +143,13 @@ int InputManager::GiveBackOwedSetUps()
         }
         m_owedImageStates = false;
     }
-    if (!std::exchange(m_owedLayers, false))
-        return eSUCCESS;
-    const int status = ShowLayers();
-    m_owedLayers = status < 0;
-    return status;
+    if (std::exchange(m_owedLayers, false)) {
+        const int status = ShowLayers();
+        m_owedLayers = status < 0;
+        if (status < 0)
+            return status;
+    }
+    return startSelections;
 }
 
 void InputManager::NoteStartSelection(int input, eDest_tag dest)
