@@ -216,6 +216,8 @@ const CutCase kCases[] = {
      true},
     {"MatrixOverAFlatProgram", {}, kFlatProgram, {}, "OUTMODE -m 3", "vxp"},
     {"NewProgramFormatOverAFlatPreview", {}, kFlatPreview, {}, "ORES -o 1 -f \"1280x720p @60\"", "spi"},
+    {"TakeIntoBlackOfAFlatPreview", {}, Then(kFlatPreview, {"BLACK -m 1"}), {}, "TAKE", "spi"},
+    {"TakeOutOfBlackOntoAFlatPreview", {}, kFlatPreview, {"BLACK -m 1", "TAKE", "BLACK -m 0"}, "TAKE", "spi"},
     {"NewPreviewFormatOverAFlatPreview", {}, kFlatPreview, {}, "ORES -o 3 -f \"1280x720p @60\"", "vxp"},
     {"PreviewOutputBackToALivePreviewOverTheProcessors", {}, Then(kFlatProgram, {"OSRC -s 1"}), {}, "OSRC -s 0", "vxp"},
 };
