@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <regex>
+#include <set>
 #include <thread>
 
 namespace {
@@ -28,8 +29,9 @@ const std::vector<Mask>& Masks()
          "number of steps says only how the picture came."},
         {std::regex("^(registers fpga: 0E02) [0-9A-F]{4}$"), "$1 (step)",
          "The mixer's fade step, for the same reason."},
-        {std::regex("^(registers fpga: [01]11[02468A]) [0-9A-F]{4}$"), "$1 (last transfer)",
-         "The processors' serial masters hold the words of their last transfer, whichever it was."},
+        {std::regex("^registers fpga: [01]11[02468A] [0-9A-F]{4}$"), nullptr,
+         "The processors' serial masters hold the words of their last transfer, whichever it was, and a register that "
+         "holds 0 is not listed."},
         {std::regex("^(registers fpga: [01]104) 000[23]$"), "$1 (main code)",
          "A processor that its driver reset as a last resort was restarted into its main code (2), where a power-up "
          "starts it (3): it runs the same code either way."},
@@ -63,6 +65,23 @@ std::optional<std::string> Masked(std::string line)
     return line;
 }
 
+/// Leaves out the input timing of the main processor's ports whose layer shows the flat frame. A healthy selection of
+/// an input without a signal leaves there the timing of the picture before, which its acquisition found nothing to
+/// replace, where a given-back set-up recalls the input's stored format. Neither reaches a display, and the monitor's
+/// acquisition sets the port's timing once a signal comes.
+void LeaveOutTheTimingOfFlatPorts(std::vector<std::string>& lines)
+{
+    static const std::regex flat("^output program: layer (\\d) input \\d+ flat ");
+    std::set<std::string> ports;
+    for (const std::string& line : lines) {
+        if (std::smatch match; std::regex_search(line, match, flat))
+            ports.insert("vxp main: port " + match[1].str() + " timing ");
+    }
+    std::erase_if(lines, [&ports](const std::string& line) {
+        return std::ranges::any_of(ports, [&line](const std::string& port) { return line.starts_with(port); });
+    });
+}
+
 } // namespace
 
 std::vector<std::string> Snapshot(Unit& unit, const BoardView& view)
@@ -88,6 +107,7 @@ std::vector<std::string> Snapshot(Unit& unit, const BoardView& view)
     }
     for (const std::string& query : view.queries)
         add("query " + query + ": " + unit.Ask(query));
+    LeaveOutTheTimingOfFlatPorts(lines);
     return lines;
 }
 
