@@ -8,7 +8,6 @@
 #include "board/diag.h"
 #include "board/fs_test.h"
 #include "cmd/Command.h"
-#include "input/InputManager.h"
 #include "inputvideo/ResourceManager.h"
 #include "output/logo.h"
 #include "platform/File.h"
@@ -125,17 +124,16 @@ void BlackOutOutputs()
         CutToBlack(kPreviewOutput, true);
 }
 
-/// Brings back each output that was not black for a reason of its own. An output that the bus did not bring back
-/// comes back with the input monitor's next pass, and the failure is reported.
+/// Brings back each output that was not black for a reason of its own: a black program, the preview output of PIP
+/// mode. A flat frame is the picture of a source that has gone, and on air when it returns. An output that the bus did
+/// not bring back comes back with the input monitor's next pass, and the failure is reported.
 int RestoreOutputs()
 {
     FirstFailure result;
-    const ResourceManager* resources = GetResourceManager();
-    if (!resources->GetBlackMode())
+    if (!GetResourceManager()->GetBlackMode())
         result.Note(CutToBlack(kProgramOutput, false));
 
-    if (GetFPGA()->PreviewMezzInstalled() && !GetInputManager()->GetFlatFrameMode(resources->GetPreviewVXPPort()) &&
-        !GetSystemSettings()->IsPipMode())
+    if (GetFPGA()->PreviewMezzInstalled() && !GetSystemSettings()->IsPipMode())
         result.Note(CutToBlack(kPreviewOutput, false));
     return result.Status();
 }

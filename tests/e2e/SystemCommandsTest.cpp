@@ -416,6 +416,18 @@ TEST_F(Unit502, DiagnosticsKeepAReportAndBringThePicturesBack)
     EXPECT_EQ(Status("TESTFS"), -9999);
 }
 
+// The flat frame is the preview's picture while its source is gone, and the source's return must find it on air.
+TEST_F(Unit502, DiagnosticsBringBackAPreviewWhoseSourceIsGone)
+{
+    ShowTwoSources(*this);
+    Bench("unplug 6");
+    ASSERT_TRUE(Shows(*this, "preview", "background"));
+    EXPECT_EQ(Status("DIAG -f"), 0);
+    EXPECT_TRUE(Shows(*this, "preview", "background"));
+    Bench("plug 6 dvi 1024x768 @60");
+    EXPECT_TRUE(Shows(*this, "preview", "input 6"));
+}
+
 TEST_F(Unit502With3G, RegistersCanBeReadAndWritten)
 {
     const std::string word = "[0-9A-F]{4}  ";
