@@ -31,6 +31,7 @@
 #include "system/enet_util.h"
 #include "util/Paths.h"
 #include "util/SysPrint.h"
+#include "video/VideoMisc.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -126,6 +127,10 @@ void InitBoard()
 
 void CreateManagers(Services& services)
 {
+    // A program saved black shows no picture from the moment its output is set up: the start's TAKE carries the black.
+    // A fade that the bus refuses is taken up by that TAKE's.
+    if (GetSystemSettings()->GetBlackMode())
+        GetFPGA()->FadeToBlackOnOutput(kProgramOutput, true, kCut, false);
     services.debugCommands.emplace();
     Require("InputManager driver", GetInputManager);
     GetGS2961();

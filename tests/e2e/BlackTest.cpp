@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <ostream>
+#include <set>
 #include <thread>
 
 namespace {
@@ -218,4 +219,35 @@ TEST_P(BlackRoad, ShowsWhatTheUnitReports)
     // What a fault kept from the hardware follows once the input monitor has given it back.
     Eventually([&] { return Now() == road.seen; }, 10s);
     EXPECT_EQ(Now(), road.seen);
+}
+
+namespace {
+
+class BlackThroughTheStart : public testing::Test, protected Unit {
+protected:
+    BlackThroughTheStart() : Unit({.model = 502, .bench = {"plug 1 rgb 1024x768 @60"}}) {}
+};
+
+} // namespace
+
+// A program saved black shows no picture at any moment of the start, not only at its end.
+TEST_F(BlackThroughTheStart, ShowsNoPictureOnTheProgram)
+{
+    PowerOn();
+    ASSERT_TRUE(Eventually([&] { return Picture(*this) == "input 1"; }));
+    Ok("BLACK -m 1");
+    Ok("TAKE");
+    Ok("SAVE");
+    PowerCut();
+
+    const size_t printed = Output().size();
+    Launch();
+    std::set<std::string> shown;
+    ASSERT_TRUE(Eventually([&] {
+        shown.insert(Picture(*this));
+        return Output().find("END TAKE", printed) != std::string::npos;
+    }));
+    WaitUntilReady();
+    shown.insert(Picture(*this));
+    EXPECT_THAT(shown, testing::Each(testing::Not(testing::StartsWith("input")))) << testing::PrintToString(shown);
 }
