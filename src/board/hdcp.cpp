@@ -124,11 +124,13 @@ void HDCP::Prepare(const OnAirChange& coming)
     if (!m_initializationComplete)
         return;
     const MutexGuard guard(m_mutex);
-    uint16_t status = 0;
-    if (GetFPGA()->GetHDCPStatus(&status) != eSUCCESS)
-        return;
-
     const auto [preview, program] = SourcesOnAir();
+    uint16_t status = 0;
+    if (GetFPGA()->GetHDCPStatus(&status) != eSUCCESS) {
+        OweFor({preview.input, program.input, coming.previewInput, coming.programInput});
+        return;
+    }
+
     const OnAirState leaving = StateOf(preview, program, false, status);
     OnAirState next = leaving;
     if (coming.previewInput) {
@@ -146,6 +148,32 @@ void HDCP::Prepare(const OnAirChange& coming)
         Apply(Either(*decision, m_inForce));
 }
 
+int HDCP::DecideOwed()
+{
+    if (!m_initializationComplete)
+        return eSUCCESS;
+    const MutexGuard guard(m_mutex);
+    if (m_owed != Owed::Decision)
+        return eSUCCESS;
+    const auto [preview, program] = SourcesOnAir();
+    return Decide(preview, program, false);
+}
+
+void HDCP::GivenBack()
+{
+    if (!m_initializationComplete)
+        return;
+    const MutexGuard guard(m_mutex);
+    if (m_owed != Owed::GiveBack)
+        return;
+    m_owed = Owed::Nothing;
+    // A transition decides for its result when it ends.
+    if (m_transitionsInProgress == 0) {
+        const auto [preview, program] = SourcesOnAir();
+        Decide(preview, program, false);
+    }
+}
+
 std::pair<HDCP::Source, HDCP::Source> HDCP::SourcesOnAir()
 {
     const SystemSetting& settings = *GetSystemSettings();
@@ -155,12 +183,44 @@ std::pair<HDCP::Source, HDCP::Source> HDCP::SourcesOnAir()
             {settings.GetProgramInput(), live.GetType(bookings.GetProgramVXPPort())}};
 }
 
-void HDCP::Decide(Source preview, Source program, bool take)
+int HDCP::Decide(Source preview, Source program, bool take)
 {
     uint16_t status = 0;
-    if (GetFPGA()->GetHDCPStatus(&status) != eSUCCESS)
-        return;
-    Apply(DecideBlanking(StateOf(preview, program, take, status), status));
+    if (const int read = GetFPGA()->GetHDCPStatus(&status); read != eSUCCESS) {
+        OweFor({preview.input, program.input});
+        return read;
+    }
+    const OnAirState state = StateOf(preview, program, take, status);
+    auto decision = DecideBlanking(state, status);
+    // The hardware may still show what the change that it cut short was to replace, or any picture on its way.
+    if (decision && m_owed != Owed::Nothing) {
+        decision = Either(Either(*decision, m_inForce), ForOwedInputs(state, status));
+        m_owed = Owed::GiveBack;
+        m_owedInputs.reset();
+    }
+    return Apply(decision);
+}
+
+void HDCP::OweFor(std::initializer_list<std::optional<int>> inputs)
+{
+    m_owed = Owed::Decision;
+    for (const std::optional<int>& input : inputs) {
+        if (input && IsInputNumber(*input))
+            m_owedInputs.set(static_cast<size_t>(*input));
+    }
+}
+
+BlankingDecision HDCP::ForOwedInputs(const OnAirState& state, uint16_t status) const
+{
+    bool any = false;
+    for (int input = kFirstDviInput; input <= kLastDviInput; ++input)
+        any = any || (m_owedInputs.test(static_cast<size_t>(input)) && HasHdcp(input, status));
+    // In matrix mode each output is judged for its own source alone.
+    OnAirState everywhere = state;
+    everywhere.mode = eOutMode::Matrix;
+    everywhere.previewInputEncrypted = any;
+    everywhere.programInputEncrypted = any;
+    return DecideBlanking(everywhere, status).value_or(BlankingDecision{});
 }
 
 OnAirState HDCP::StateOf(Source preview, Source program, bool take, uint16_t status)
@@ -179,15 +239,18 @@ OnAirState HDCP::StateOf(Source preview, Source program, bool take, uint16_t sta
             .previewShowsVideo = GetFPGA()->PreviewMezzInstalled() && ShowsVideo(kPreviewOutput)};
 }
 
-void HDCP::Apply(const std::optional<BlankingDecision>& decision)
+int HDCP::Apply(const std::optional<BlankingDecision>& decision)
 {
     if (!decision) {
         ErrorPrintf("Invalid output display mode in UpdateHDCP\n");
-        return;
+        return eSUCCESS;
     }
     m_inForce = *decision;
-    GetFPGA()->SetHdcpBlacking(decision->previewProtected, decision->previewBlank, decision->programProtected,
-                               decision->programBlank);
+    const int status = GetFPGA()->SetHdcpBlacking(decision->previewProtected, decision->previewBlank,
+                                                  decision->programProtected, decision->programBlank);
+    if (status != eSUCCESS)
+        m_owed = Owed::Decision; // what it blanks is in force, and so held when the next one can be written
+    return status;
 }
 
 void HDCP::CheckHDCPStatus()

@@ -6,7 +6,9 @@
 #include "util/GenericMUTEX.h"
 
 #include <atomic>
+#include <bitset>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -53,6 +55,15 @@ public:
     /// keeps what the outer one decided.
     void Prepare(const OnAirChange& coming);
 
+    /// For whoever gives back what a command that the hardware cut short would have shown, before it shows it: makes
+    /// a decision that the bus kept from being made (it could not read the status, or not write the blanking), for
+    /// what the settings now say and for what the outputs may show still. Fails while the bus still refuses, and the
+    /// give-back then waits. Until GivenBack() no decision lifts what is in force.
+    int DecideOwed();
+
+    /// The outputs show what the settings say: lifts what was held for a change that the hardware had cut short.
+    void GivenBack();
+
 private:
     struct Source {
         int input;
@@ -61,12 +72,15 @@ private:
 
     void EntryPoint();
     void FollowSettings();
-    void Decide(Source preview, Source program, bool take);
+    int Decide(Source preview, Source program, bool take);
+    /// Under m_mutex.
+    void OweFor(std::initializer_list<std::optional<int>> inputs);
+    BlankingDecision ForOwedInputs(const OnAirState& state, uint16_t status) const;
 
     /// Under m_mutex.
     static std::pair<Source, Source> SourcesOnAir();
     static OnAirState StateOf(Source preview, Source program, bool take, uint16_t status);
-    void Apply(const std::optional<BlankingDecision>& decision);
+    int Apply(const std::optional<BlankingDecision>& decision);
 
     /// Has the menu redrawn when a display's compliance or a source's protection has changed.
     void CheckHDCPStatus();
@@ -75,7 +89,13 @@ private:
     GenericMUTEX m_mutex{"HDCP"};
     int m_transitionsInProgress = 0; ///< under m_mutex
     BlankingDecision m_inForce;      ///< under m_mutex: the last one written
-    uint16_t m_lastSeenStatus = 0;   ///< the thread's own
+    /// Under m_mutex. A decision that the bus kept from being made may have left a protected picture unblanked on its
+    /// way: the next one is owed. Once made, it holds what was in force until the hardware shows the settings again.
+    enum class Owed { Nothing, Decision, GiveBack } m_owed = Owed::Nothing;
+    /// Under m_mutex: the inputs that the decisions owed were for. On its way the change may have shown any of them on
+    /// either output, so the owed decision blanks for each of them everywhere.
+    std::bitset<kInputCount + 1> m_owedInputs;
+    uint16_t m_lastSeenStatus = 0; ///< the thread's own
     VThread m_thread;
 };
 

@@ -253,6 +253,10 @@ private:
     int SetupSecondPicture(Input& input, eDest_tag dest);
     int SetUpAgain(eDest_tag dest);
     int GiveBackOwedSetUps();
+    /// Whether an output may still show something other than what the records say: a set-up, a selection of the
+    /// start, the images' states, the layers, the preview board's feed or layer, or a step of an output's own set-up,
+    /// that the hardware has not taken.
+    bool OwesAPicture() const;
     bool HideUnlessMatching(Input& input, eDest_tag dest);
 
     // InputManagerImage.cpp

@@ -15,6 +15,7 @@
 #include "settings/SystemSetting.h"
 #include "util/Restart.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -31,6 +32,9 @@ int InputManager::GiveBackOwedStates()
     // A unit that is about to restart, or to start factory-new, is left as the command left it.
     if (m_factoryReset || RestartPromised())
         return eSUCCESS;
+    // Nothing that a command left owed may reach a display before the blanking that its command would have made.
+    if (const int status = GetHDCP()->DecideOwed(); status < 0)
+        return status;
 
     OweWhatAResetLost();
     FirstFailure result;
@@ -78,7 +82,15 @@ int InputManager::GiveBackOwedStates()
     }
     if (freezeGiven)
         RefreshMenu(); // for the FREEZE key's LED
+    if (result.Status() >= 0 && !OwesAPicture())
+        GetHDCP()->GivenBack();
     return result.Status();
+}
+
+bool InputManager::OwesAPicture() const
+{
+    return std::ranges::any_of(m_owedSetup, std::identity()) || !m_owedStartSelections.empty() || m_owedImageStates ||
+           m_owedLayers || m_owedMezzFeed || m_owedMezzLayer || !GetOutputManager()->IsSetUp();
 }
 
 /// A processor that was reset as a last resort has lost the pictures, layers and background that it was given, and
@@ -183,6 +195,8 @@ int InputManager::SetUpIfOwed(eDest_tag dest)
 {
     if (!IsSetupOwed(dest))
         return eSUCCESS;
+    if (const int status = GetHDCP()->DecideOwed(); status < 0)
+        return status;
     m_owedSetup[ToInt(dest)] = false;
     return NoteSetup(dest, SetUpAgain(dest));
 }

@@ -81,6 +81,11 @@ int OutputManager::GiveBackOwedSteps()
     return m_preview ? m_preview->GiveBackOwedSteps() : eSUCCESS;
 }
 
+bool OutputManager::IsSetUp() const
+{
+    return m_program->IsSetUp() && (!m_preview || m_preview->IsSetUp());
+}
+
 int OutputManager::GetOutputActives(eOutputKey key, uint16_t* width, uint16_t* height) const
 {
     const Output* output = Find(key);

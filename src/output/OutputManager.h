@@ -26,6 +26,8 @@ public:
 
     /// Output::GiveBackOwedSteps() of each output, up to the first that fails.
     int GiveBackOwedSteps();
+    /// Every output has taken every step of its set-up.
+    bool IsSetUp() const;
 
     // For an output that is not fitted or has no format yet these answer eERR_FAILED and store nothing.
     int GetOutputActives(eOutputKey key, uint16_t* width, uint16_t* height) const;

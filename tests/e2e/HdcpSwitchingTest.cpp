@@ -196,3 +196,219 @@ TEST_F(HdcpOnTheWay, APatternThatTheBusRefusedHidesNothing)
     EXPECT_TRUE(Eventually([&] { return Program().starts_with("pattern"); })) << Program();
     EXPECT_EQ(Field(Ok("OTPM -o 1 -?"), "-m"), "1");
 }
+
+namespace {
+
+struct FaultCase {
+    int model;
+    bool board3G;
+    const char* output; ///< "program" or "preview": the one that the case watches first
+};
+
+void PrintTo(const FaultCase& fault, std::ostream* out)
+{
+    *out << fault.model << (fault.board3G ? " with the 3G board, " : ", ") << fault.output;
+}
+
+std::string PrintCase(const testing::TestParamInfo<FaultCase>& info)
+{
+    return std::to_string(info.param.model) + (info.param.board3G ? "With3G" : "") +
+           (std::string(info.param.output) == "program" ? "Program" : "Preview");
+}
+
+/// Input 5 sends HDCP and input 1 a plain picture, and every display of the unit is plain.
+std::vector<std::string> ProtectedOnPlainDisplays()
+{
+    return {"plug 5 dvi-hdcp 1280x720p @60", "plug 1 rgb 1024x768 @60", "sink program plain", "sink preview plain"};
+}
+
+/// A change that a bus fault cut short is finished by the unit once the bus answers.
+class HdcpAfterAFault : public testing::TestWithParam<FaultCase>, protected Unit {
+protected:
+    HdcpAfterAFault()
+        : Unit({.model = GetParam().model,
+                .board3G = GetParam().board3G,
+                .speed = 1,
+                .bench = ProtectedOnPlainDisplays()})
+    {
+    }
+
+    void SetUp() override { PowerOn(); }
+
+    std::vector<std::string> Outputs() const
+    {
+        if (GetParam().model == 502)
+            return {"program", "preview"};
+        return {"program"};
+    }
+
+    std::string Watched() { return Picture(*this, GetParam().output); }
+    int WatchedNumber() const { return std::string(GetParam().output) == "program" ? 1 : 3; }
+
+    /// Switches the fault off while the outputs are watched, and waits until the watched output shows `end`.
+    /// Returns what each output showed meanwhile.
+    std::map<std::string, std::vector<std::string>> EndTheFaultUntil(const std::string& end)
+    {
+        Watcher watcher(*this, Outputs());
+        EXPECT_TRUE(watcher.Rounds(1));
+        Bench("fault spi off");
+        EXPECT_TRUE(Eventually([&] { return Watched() == end; })) << Watched();
+        // The monitors' next passes come within a second and a half.
+        SleepRealTime(1500ms);
+        EXPECT_TRUE(watcher.Rounds(1));
+        return watcher.Stop();
+    }
+
+    void ExpectNoProtectedFrame(const std::map<std::string, std::vector<std::string>>& seen)
+    {
+        for (const auto& [output, shown] : seen)
+            EXPECT_THAT(shown, Not(Contains(kProtectedInput))) << "on the " << output << " output";
+    }
+};
+
+const auto kEveryOutput = testing::Values(FaultCase{301, false, "program"}, FaultCase{501, false, "program"},
+                                          FaultCase{502, false, "program"}, FaultCase{502, false, "preview"},
+                                          FaultCase{502, true, "program"}, FaultCase{502, true, "preview"});
+
+} // namespace
+
+class HdcpAfterAFaultOnEachOutput : public HdcpAfterAFault {};
+INSTANTIATE_TEST_SUITE_P(, HdcpAfterAFaultOnEachOutput, kEveryOutput, PrintCase);
+
+TEST_P(HdcpAfterAFaultOnEachOutput, APatternsEndThatTheBusRefusedIsBlankedBeforeThePictureComesBack)
+{
+    const std::string otpm = "OTPM -o " + std::to_string(WatchedNumber());
+    if (WatchedNumber() == 1)
+        PutOnAir(*this, 5);
+    else
+        Ok("ISEL -i 5");
+    ASSERT_TRUE(Eventually([&] { return Watched() == "blanked"; })) << Watched();
+    Ok(otpm + " -m 1");
+    ASSERT_TRUE(Eventually([&] { return Watched().starts_with("pattern"); })) << Watched();
+
+    Bench("fault spi on");
+    EXPECT_LT(Status(otpm + " -m 0"), 0);
+    const auto seen = EndTheFaultUntil("blanked");
+    ExpectNoProtectedFrame(seen);
+    EXPECT_EQ(Field(Ok(otpm + " -?"), "-m"), "0");
+}
+
+TEST_P(HdcpAfterAFaultOnEachOutput, ATakeThatTheBusRefusedIsBlankedBeforeItSwaps)
+{
+    // The protected source comes to the watched output, and leaves the other one.
+    const bool toProgram = WatchedNumber() == 1;
+    // ISEL answers -9998 for the input that the preview has already.
+    Ask(toProgram ? "ISEL -i 1" : "ISEL -i 5");
+    Ok("TAKE");
+    Ask(toProgram ? "ISEL -i 5" : "ISEL -i 1");
+    ASSERT_TRUE(Eventually([&] { return Watched() == "input 1"; })) << Watched();
+
+    Bench("fault spi on");
+    EXPECT_LT(Status("TAKE"), 0);
+    const auto seen = EndTheFaultUntil("blanked");
+    ExpectNoProtectedFrame(seen);
+    EXPECT_EQ(Picture(*this), toProgram ? "blanked" : "input 1");
+}
+
+class HdcpAfterAFaultAtTheStart : public HdcpAfterAFault {};
+INSTANTIATE_TEST_SUITE_P(, HdcpAfterAFaultAtTheStart,
+                         testing::Values(FaultCase{301, false, "program"}, FaultCase{502, false, "program"},
+                                         FaultCase{502, true, "program"}),
+                         PrintCase);
+
+/// The start shows the saved program on the preview destination first, and takes it. A set-up that the bus refused
+/// there is given again before the start goes on.
+TEST_P(HdcpAfterAFaultAtTheStart, TheStartsSelectionGivenAgainIsBlankedFirst)
+{
+    PutOnAir(*this, 5);
+    Ok("SAVE");
+    PowerCut();
+
+    Watcher watcher(*this, Outputs());
+    LaunchHittingAStep(*this, "START SELECT", "spi", 1500ms);
+    ASSERT_TRUE(Eventually([&] { return Picture(*this) == "blanked"; })) << Picture(*this);
+    SleepRealTime(1500ms);
+    ASSERT_TRUE(watcher.Rounds(1));
+    ExpectNoProtectedFrame(watcher.Stop());
+}
+
+namespace {
+
+struct CutCommand {
+    int model;
+    const char* name;
+    std::vector<std::string> before; ///< with input 1 on program and input 5 on preview
+    std::string line;                ///< which the bus refuses
+    std::string program;             ///< what the program output shows at the end
+    /// The line of the log at which the fault ends, inside the command; after its answer when empty.
+    std::string faultEndsAt = {};
+};
+
+void PrintTo(const CutCommand& cut, std::ostream* out)
+{
+    *out << cut.model << ": " << cut.line;
+}
+
+} // namespace
+
+/// Other changes of what an output shows, cut by a fault of the whole bus: what they bring is blanked before it
+/// shows, once the bus answers.
+class HdcpAfterACutCommand : public testing::TestWithParam<CutCommand>, protected Unit {
+protected:
+    HdcpAfterACutCommand() : Unit({.model = GetParam().model, .speed = 1, .bench = ProtectedOnPlainDisplays()}) {}
+
+    void SetUp() override { PowerOn(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    , HdcpAfterACutCommand,
+    testing::ValuesIn(std::vector<CutCommand>{
+        {502, "PreviewSource", {}, "OSRC -s 1", "input 1"},
+        {502, "PreviewAndTake", {"ISEL -i 6"}, "PREVIEW -i 5 -t", "blanked"},
+        {501, "PreviewAndTake", {"ISEL -i 6"}, "PREVIEW -i 5 -t", "blanked"},
+        // The bus answers again inside the command's take, from the preview board's new input on. On the way back
+        // the preview output shows input 5, which neither the settings before nor those after put there.
+        {502, "PreviewAndTakeCutInside", {"ISEL -i 1"}, "PREVIEW -i 5 -t", "blanked", "Start SetupMezzPreviewInput"},
+        {502, "Pip", {}, "OUTMODE -m 2", "blanked"},
+        {301, "Pip", {}, "OUTMODE -m 2", "blanked"},
+        {502, "Matrix", {"TAKE"}, "OUTMODE -m 3", "blanked"},
+        {501, "Matrix", {"TAKE"}, "OUTMODE -m 3", "blanked"},
+        {502, "PipTake", {"OUTMODE -m 2", "PIPISEL -p 1 -i 1", "TAKE", "PIPISEL -p 2 -i 5"}, "TAKE", "blanked"},
+        {301, "PipTake", {"OUTMODE -m 2", "PIPISEL -p 1 -i 1", "TAKE", "PIPISEL -p 2 -i 5"}, "TAKE", "blanked"},
+        {502, "AutoTake", {"ISEL -i 1", "AUTOTAKE -m 1"}, "ISEL -i 5", "blanked"},
+        {301, "AutoTake", {"ISEL -i 1", "AUTOTAKE -m 1"}, "ISEL -i 5", "blanked"},
+    }),
+    [](const testing::TestParamInfo<CutCommand>& info) { return std::to_string(info.param.model) + info.param.name; });
+
+TEST_P(HdcpAfterACutCommand, ShowsNoProtectedFrameOnItsWayBack)
+{
+    const CutCommand& cut = GetParam();
+    Ask("ISEL -i 1"); // -9998 when the preview has it already
+    Ok("TAKE");
+    Ok("ISEL -i 5");
+    for (const std::string& line : cut.before)
+        Ask(line);
+
+    std::vector<std::string> outputs = {"program"};
+    if (cut.model == 502)
+        outputs.emplace_back("preview");
+    for (const std::string& output : outputs)
+        ASSERT_TRUE(Eventually([&] { return Summary(Bench("output " + output)) != kProtectedInput; }));
+    Watcher watcher(*this, outputs);
+    EXPECT_TRUE(watcher.Rounds(1));
+    Bench("fault spi on");
+    if (cut.faultEndsAt.empty()) {
+        EXPECT_LT(Status(cut.line), 0) << cut.line;
+        Bench("fault spi off");
+    } else {
+        const size_t printed = Output().size();
+        std::jthread command([&] { EXPECT_LT(Status(cut.line), 0) << cut.line; });
+        EXPECT_TRUE(Eventually([&] { return Output().find(cut.faultEndsAt, printed) != std::string::npos; }));
+        Bench("fault spi off");
+    }
+    EXPECT_TRUE(Eventually([&] { return Picture(*this) == cut.program; })) << Picture(*this);
+    SleepRealTime(1500ms);
+    EXPECT_TRUE(watcher.Rounds(1));
+    for (const auto& [output, seen] : watcher.Stop())
+        EXPECT_THAT(seen, Not(Contains(kProtectedInput))) << cut.line << " on the " << output << " output";
+}
