@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <optional>
-#include <regex>
 #include <set>
 #include <thread>
+
+// GCC 12 warns, wrongly, of an uninitialised std::function in the regex compiler when the sanitizers' -O1 inlines it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <regex>
+#pragma GCC diagnostic pop
 
 namespace {
 
