@@ -719,4 +719,47 @@ TEST_P(SilenceInTheStartsSelection, HoldsNeitherTheStartNorTheCommands)
         << "the processor was never silent long enough";
 }
 
+/// Where the log names one of `lines` after `from`, read without a pause; npos after kPatience.
+size_t WaitForLine(Unit& unit, size_t from, std::initializer_list<const char*> lines)
+{
+    const auto deadline = RealClock::now() + kPatience;
+    do {
+        const std::string output = unit.Output();
+        for (const char* line : lines) {
+            if (const size_t at = output.find(line, from); at != std::string::npos)
+                return at;
+        }
+    } while (RealClock::now() < deadline);
+    return std::string::npos;
+}
+
+// The start's selection of an analog input with a saved configuration, whose route a bus fault refuses, measures no
+// source there. The fault ends as soon as the selection has either looked for a saved configuration of what it measured
+// or begun to give its set-up again: the input keeps its saved adjustments, in the file too.
+TEST(FaultAtTheStartsAnalogSelection, LeavesTheSavedConfigurationOfItsInput)
+{
+    Unit unit({.model = 502,
+               .speed = 5,
+               .bench = {"plug 1 rgb 1024x768 @60", "plug 2 cvbs NTSC (480i)", "plug 5 dvi 1280x720p @60"}});
+    unit.PowerOn();
+    for (const char* line : {"IBRT -i 1 -b 110", "ICNT -i 5 -c 90", "ICSAV -i 1", "ICSAV -i 5", "PREVIEW -i 5", "TAKE",
+                             "PREVIEW -i 1", "OSRC -s 1", "SAVE"})
+        unit.Ok(line);
+    unit.PowerCut();
+
+    const size_t printed = unit.Output().size();
+    unit.Launch();
+    const size_t logos = WaitForLine(unit, printed, {"No Saved file for Logo"});
+    ASSERT_NE(logos, std::string::npos);
+    unit.Bench("fault i2c on");
+    const size_t cut = WaitForLine(unit, logos, {"InputConfigTimingMatch dest(", "Start SetUpAgain 1"});
+    unit.Bench("fault i2c off");
+    ASSERT_NE(cut, std::string::npos) << "the fault never met the selection";
+    unit.WaitUntilReady();
+    EXPECT_TRUE(Eventually([&] { return Field(unit.Ok("IBRT -i 1 -?"), "-b") == "110.00"; }));
+
+    unit.PowerCycle();
+    EXPECT_EQ(Field(unit.Ok("IBRT -i 1 -?"), "-b"), "110.00");
+}
+
 } // namespace
