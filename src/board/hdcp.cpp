@@ -174,6 +174,23 @@ void HDCP::GivenBack()
     }
 }
 
+void HDCP::HoldForARefusedChange(std::initializer_list<std::optional<int>> inputs)
+{
+    if (!m_initializationComplete)
+        return;
+    const MutexGuard guard(m_mutex);
+    if (m_owed == Owed::Nothing)
+        m_owed = Owed::GiveBack;
+    NoteOwedInputs(inputs);
+    // What the refused step left may show at once. Where the status cannot be read, the next decision that can blanks
+    // for them.
+    uint16_t status = 0;
+    if (GetFPGA()->GetHDCPStatus(&status) != eSUCCESS)
+        return;
+    const auto [preview, program] = SourcesOnAir();
+    Apply(Either(m_inForce, ForOwedInputs(StateOf(preview, program, false, status), status)));
+}
+
 std::pair<HDCP::Source, HDCP::Source> HDCP::SourcesOnAir()
 {
     const SystemSetting& settings = *GetSystemSettings();
@@ -204,6 +221,11 @@ int HDCP::Decide(Source preview, Source program, bool take)
 void HDCP::OweFor(std::initializer_list<std::optional<int>> inputs)
 {
     m_owed = Owed::Decision;
+    NoteOwedInputs(inputs);
+}
+
+void HDCP::NoteOwedInputs(std::initializer_list<std::optional<int>> inputs)
+{
     for (const std::optional<int>& input : inputs) {
         if (input && IsInputNumber(*input))
             m_owedInputs.set(static_cast<size_t>(*input));

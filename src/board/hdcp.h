@@ -64,6 +64,11 @@ public:
     /// The outputs show what the settings say: lifts what was held for a change that the hardware had cut short.
     void GivenBack();
 
+    /// For a change of what an output shows that the hardware refused, though it could still be blanked: the outputs
+    /// may show what was on air before, `inputs`, while the settings name what comes. Blanks for those inputs at once,
+    /// and until GivenBack() no decision lifts what is in force.
+    void HoldForARefusedChange(std::initializer_list<std::optional<int>> inputs);
+
 private:
     struct Source {
         int input;
@@ -75,6 +80,8 @@ private:
     int Decide(Source preview, Source program, bool take);
     /// Under m_mutex.
     void OweFor(std::initializer_list<std::optional<int>> inputs);
+    /// Under m_mutex.
+    void NoteOwedInputs(std::initializer_list<std::optional<int>> inputs);
     BlankingDecision ForOwedInputs(const OnAirState& state, uint16_t status) const;
 
     /// Under m_mutex.

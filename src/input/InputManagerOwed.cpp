@@ -20,6 +20,14 @@
 
 namespace {
 
+/// A step that the hardware refused may leave on air what the change was to replace, though the settings name what
+/// comes: it stays blanked as it was until the change is given back.
+void HoldTheBlankingOfWhatIsOnAir()
+{
+    const SystemSetting* settings = GetSystemSettings();
+    GetHDCP()->HoldForARefusedChange({settings->GetPreviewInput(), settings->GetProgramInput()});
+}
+
 using enum tag_eVXPImageSelect;
 
 /// About a second.
@@ -203,8 +211,10 @@ int InputManager::SetUpIfOwed(eDest_tag dest)
 
 int InputManager::NoteSetup(eDest_tag dest, int status)
 {
-    if (status < 0 && IsMainDest(dest))
+    if (status < 0 && IsMainDest(dest)) {
         m_owedSetup[ToInt(dest)] = true;
+        HoldTheBlankingOfWhatIsOnAir();
+    }
     return status;
 }
 
@@ -217,7 +227,9 @@ int InputManager::NoteBackground(bool program, int status)
 
 int InputManager::NoteLayers(int status)
 {
-    if (status < 0)
+    if (status < 0) {
         m_owedLayers = true;
+        HoldTheBlankingOfWhatIsOnAir();
+    }
     return status;
 }

@@ -412,3 +412,66 @@ TEST_P(HdcpAfterACutCommand, ShowsNoProtectedFrameOnItsWayBack)
     for (const auto& [output, seen] : watcher.Stop())
         EXPECT_THAT(seen, Not(Contains(kProtectedInput))) << cut.line << " on the " << output << " output";
 }
+
+namespace {
+
+struct RefusedChange {
+    int model;
+    const char* name;
+    const char* fault;               ///< one that leaves the blanking's bus working
+    std::vector<std::string> before; ///< with input 5 on program
+    std::string line;                ///< which takes input 1 to program, and the fault cuts
+};
+
+void PrintTo(const RefusedChange& change, std::ostream* out)
+{
+    *out << change.model << ": " << change.line << " under " << change.fault;
+}
+
+} // namespace
+
+/// A change away from the protected source that a processor or a converter refused leaves that source where it was
+/// until the unit gives the change back, though the settings already name the plain one: it stays blanked until then.
+class HdcpAfterARefusedChange : public testing::TestWithParam<RefusedChange>, protected Unit {
+protected:
+    HdcpAfterARefusedChange() : Unit({.model = GetParam().model, .speed = 5, .bench = ProtectedOnPlainDisplays()}) {}
+
+    void SetUp() override { PowerOn(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    , HdcpAfterARefusedChange,
+    testing::ValuesIn(std::vector<RefusedChange>{
+        {301, "TakeUnderVxp", "vxp", {"ISEL -i 1"}, "TAKE"},
+        {502, "TakeUnderVxp", "vxp", {"ISEL -i 1"}, "TAKE"},
+        // The new preview's route through the converter is refused, and the auto-take puts the destination on air.
+        {301, "AutoTakeUnderI2c", "i2c", {"AUTOTAKE -m 1"}, "ISEL -i 1"},
+        {502, "AutoTakeUnderI2c", "i2c", {"AUTOTAKE -m 1"}, "ISEL -i 1"},
+    }),
+    [](const testing::TestParamInfo<RefusedChange>& info) {
+        return std::to_string(info.param.model) + info.param.name;
+    });
+
+TEST_P(HdcpAfterARefusedChange, KeepsTheProtectedSourceBlankedUntilItHasLeft)
+{
+    const RefusedChange& change = GetParam();
+    Ask("ISEL -i 5"); // -9998 when the preview has it already
+    Ok("TAKE");
+    for (const std::string& line : change.before)
+        Ask(line);
+    ASSERT_TRUE(Eventually([&] { return Picture(*this) == "blanked"; })) << Picture(*this);
+
+    std::vector<std::string> outputs = {"program"};
+    if (change.model == 502)
+        outputs.emplace_back("preview");
+    Watcher watcher(*this, outputs);
+    EXPECT_TRUE(watcher.Rounds(1));
+    Bench(std::string("fault ") + change.fault + " on");
+    EXPECT_LT(Status(change.line), 0) << change.line;
+    SleepRealTime(300ms);
+    Bench(std::string("fault ") + change.fault + " off");
+    EXPECT_TRUE(Eventually([&] { return Picture(*this) == "input 1"; })) << Picture(*this);
+    EXPECT_TRUE(watcher.Rounds(1));
+    for (const auto& [output, seen] : watcher.Stop())
+        EXPECT_THAT(seen, Not(Contains(kProtectedInput))) << change.line << " on the " << output << " output";
+}
