@@ -277,9 +277,13 @@ const Command& CommandNamed(const std::string& name)
 }
 
 // Steps at which a short fault has cost a command's work: on the small model, a PIP TAKE that brings a decoder's
-// source onto the path of an RGB one, cut as it comes and at the monitor's pass after it, which reads the decoder.
+// source onto the path of an RGB one, cut as it comes and at the monitor's pass after it, which reads the decoder; a
+// TAKE away from the protected source that the processor refuses; and on the large one an automatic TAKE whose new
+// preview's route the converter refuses, so that the preview board shows what was there.
 const SweepCase kSlice[] = {
     {"TakePipI2c301", CommandNamed("TakePip"), k301, "i2c", {kTheCommandsStart, "---------------END PIP"}},
+    {"TakeVxp301", CommandNamed("Take"), k301, "vxp", {kTheCommandsStart}},
+    {"IselAutoTakeI2c502", CommandNamed("IselAutoTake"), k502, "i2c", {"---------------END SELECT"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Slice, CommandCutAtEachStep, testing::ValuesIn(kSlice),
