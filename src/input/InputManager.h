@@ -252,6 +252,8 @@ private:
     void Replace(Side side, Input& incoming, Side other);
     int SetupSecondPicture(Input& input, eDest_tag dest);
     int SetUpAgain(eDest_tag dest);
+    /// The input that a destination's set-up shows: its preview input, else its program input; 0 for none.
+    int ShownOn(eDest_tag dest) const;
     int GiveBackOwedSetUps();
     /// Whether an output may still show something other than what the records say: a set-up, a selection of the
     /// start, the images' states, the layers, the preview board's feed or layer, or a step of an output's own set-up,
@@ -306,15 +308,16 @@ private:
     int HandleLOGOSTAT(Command* cmd);
     int HandleLOGOLOAD(Command* cmd);
 
-    /// A selection of the start whose set-up the hardware still refused when the start's time for retries was over.
+    /// A selection or picture of the start whose set-up the hardware still refused when the start's time for retries
+    /// was over.
     struct OwedStartSelection {
         int input;
         eDest_tag dest;
         ePath_tag path; ///< the analog path that it was booked on
     };
 
-    /// Notes a selection of the start that is still owed as the start moves on: what it sets up of an analog path and
-    /// of the destination's measurement block may outlast the pictures that the start shows after it.
+    /// Notes a selection or a picture of the start that is still owed as the start moves on: what it sets up of an
+    /// analog path and of the destination's measurement block may outlast what the start or a command shows after it.
     void NoteStartSelection(int input, eDest_tag dest);
     /// Makes those selections again, in their order, where their destination shows another input now or the input
     /// through another path, and then owes both destinations their set-ups. Stops at the first refusal, which leaves

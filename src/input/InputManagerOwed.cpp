@@ -174,8 +174,13 @@ int InputManager::GiveBackOwedSetUps()
 
 void InputManager::NoteStartSelection(int input, eDest_tag dest)
 {
+    if (input == 0)
+        return;
     const ePath_tag path = GetResourceManager()->GetPath(input, dest);
-    if (path == ePath_tag::A || path == ePath_tag::B)
+    const auto same = [&](const OwedStartSelection& owed) {
+        return owed.input == input && owed.dest == dest && owed.path == path;
+    };
+    if ((path == ePath_tag::A || path == ePath_tag::B) && std::ranges::none_of(m_owedStartSelections, same))
         m_owedStartSelections.push_back({input, dest, path});
 }
 

@@ -147,13 +147,20 @@ int InputManager::SetupSecondPicture(Input& input, eDest_tag dest)
 
 /// Routes the input that a destination shows again and recalls its live settings there, the picture as the records
 /// have it now. A source without the timing that is set up gets the flat frame, and the monitor acquires it.
-int InputManager::SetUpAgain(eDest_tag dest)
+int InputManager::ShownOn(eDest_tag dest) const
 {
     const ResourceManager* resources = GetResourceManager();
     std::vector<int> shown = resources->GetInputsByDestStatus(tag_eDestStatus::Preview, dest);
     if (shown.empty())
         shown = resources->GetInputsByDestStatus(tag_eDestStatus::Program, dest);
-    Input* input = shown.empty() ? nullptr : GetInput(shown.front());
+    return shown.empty() ? 0 : shown.front();
+}
+
+int InputManager::SetUpAgain(eDest_tag dest)
+{
+    const ResourceManager* resources = GetResourceManager();
+    const int shown = ShownOn(dest);
+    Input* input = shown == 0 ? nullptr : GetInput(shown);
     InputVideo* video = input ? input->GetInputVideo() : nullptr;
     if (video == nullptr)
         return eSUCCESS;
@@ -238,16 +245,24 @@ int InputManager::setupInputBasedOnOutputDisplayMode()
     // Every mode starts from the two full-screen pictures. The pictures that come after may leave a destination or an
     // analog path that a selection set up, so a set-up that the hardware refused is given again before the start moves
     // on: within the start's time for retries, the board is left as a start without the fault leaves it. One that is
-    // still owed then stays owed as the start made it, whatever the pictures after it book.
+    // still owed after a step of the start stays owed as that step made it, whatever the steps or commands after it
+    // book.
+    const auto noteOwed = [this] {
+        for (const eDest_tag dest : {eDest_tag::A, eDest_tag::B}) {
+            if (IsSetupOwed(dest))
+                NoteStartSelection(ShownOn(dest), dest);
+        }
+    };
     settings->SetOutputDisplayMode(eOutMode::FullScreen);
-    const auto select = [this, resources = GetResourceManager()](int input) {
+    const auto select = [this, &noteOwed, resources = GetResourceManager()](int input) {
         SelectInput(input);
         const eDest_tag dest = resources->GetPreviewVXPPort();
-        if (GetFPGA()->RepeatWhileFailing("The start's selection", [this, dest] { return SetUpIfOwed(dest); }) < 0)
-            NoteStartSelection(input, dest);
+        GetFPGA()->RepeatWhileFailing("The start's selection", [this, dest] { return SetUpIfOwed(dest); });
+        noteOwed();
     };
     select(settings->GetProgramInput());
     processTake();
+    noteOwed();
     if (GetFPGA()->PreviewMezzInstalled()) {
         select(preview);
         SetupPreviewSource();
@@ -256,5 +271,7 @@ int InputManager::setupInputBasedOnOutputDisplayMode()
     }
 
     settings->SetOutputDisplayMode(mode);
-    return getPipManager()->setupOutputDisplayMode(mode, eOutMode::FullScreen, false);
+    const int status = getPipManager()->setupOutputDisplayMode(mode, eOutMode::FullScreen, false);
+    noteOwed();
+    return status;
 }
