@@ -45,11 +45,14 @@ const OwedCase kOwedCases[] = {
     {"MatrixI2c502", 502, kMatrix, "i2c", kSelection},
     {"FullScreenI2c501", 501, kFullScreen, "i2c", kSelection},
     {"FullScreenI2c301", 301, kFullScreen, "i2c", kSelection},
+    {"FullScreenI2c502", 502, kFullScreen, "i2c", kSelection},
     {"PipI2c502ThenWindow2On5", 502, kPip, "i2c", kSelection, {"PIPISEL -p 2 -i 5", "TAKE"}},
     {"PipI2c502ThenWindowsSwapped", 502, kPip, "i2c", kSelection, {"PIPISEL -p 1 -i 1", "PIPISEL -p 2 -i 5", "TAKE"}},
     {"PipI2c502ThenFullScreen", 502, kPip, "i2c", kSelection, {"OUTMODE -m 1"}},
     {"PipI2c501ThenFullScreen", 501, kPip, "i2c", kSelection, {"OUTMODE -m 1"}},
     {"FullScreenI2c501ThenPreview5", 501, kFullScreen, "i2c", kSelection, {"ISEL -i 5"}},
+    {"FullScreenI2c502ThenPreview5", 502, kFullScreen, "i2c", kSelection, {"ISEL -i 5"}},
+    {"FullScreenI2c502ThenTake", 502, kFullScreen, "i2c", kSelection, {"TAKE"}},
 };
 
 /// Past the start's 60 s of retries from any step: 100 s of the unit's clock.
