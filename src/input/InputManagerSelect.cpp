@@ -97,6 +97,12 @@ int InputManager::SelectWindowInput(eOutMode mode, ePipSelect pip, int input)
     const eDest_tag dest = window->getDest();
     Input& selected = *GetInput(input);
 
+    // Routing puts the picture in its window before its set-up ends, and a window that the processor did not fade down
+    // shows it at once. What leaves is told by the live settings, until they are given to what comes.
+    OnAirChange coming;
+    (previewSide ? coming.previewInput : coming.programInput) = input;
+    GetHDCP()->Prepare(coming);
+
     GetResourceManager()->pendPipDest(input, dest, pip);
     if (previewSide && GetFPGA()->PreviewMezzInstalled())
         GetResourceManager()->pendPipDest(input, eDest_tag::Mezz, pip);

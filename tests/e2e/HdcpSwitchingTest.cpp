@@ -342,6 +342,7 @@ struct CutCommand {
     std::string program;             ///< what the program output shows at the end
     /// The line of the log at which the fault ends, inside the command; after its answer when empty.
     std::string faultEndsAt = {};
+    std::string fault = "spi";
 };
 
 void PrintTo(const CutCommand& cut, std::ostream* out)
@@ -351,14 +352,17 @@ void PrintTo(const CutCommand& cut, std::ostream* out)
 
 } // namespace
 
-/// Other changes of what an output shows, cut by a fault of the whole bus: what they bring is blanked before it
-/// shows, once the bus answers.
+/// Other changes of what an output shows, cut by a fault of a whole bus or of the processors: what they bring is
+/// blanked before it shows, once the hardware answers.
 class HdcpAfterACutCommand : public testing::TestWithParam<CutCommand>, protected Unit {
 protected:
     HdcpAfterACutCommand() : Unit({.model = GetParam().model, .speed = 1, .bench = ProtectedOnPlainDisplays()}) {}
 
     void SetUp() override { PowerOn(); }
 };
+
+/// Input 5 pended for window 2, beside input 1.
+const std::vector<std::string> kPipTakeOfInput5 = {"OUTMODE -m 2", "PIPISEL -p 1 -i 1", "TAKE", "PIPISEL -p 2 -i 5"};
 
 INSTANTIATE_TEST_SUITE_P(
     , HdcpAfterACutCommand,
@@ -373,8 +377,11 @@ INSTANTIATE_TEST_SUITE_P(
         {301, "Pip", {}, "OUTMODE -m 2", "blanked"},
         {502, "Matrix", {"TAKE"}, "OUTMODE -m 3", "blanked"},
         {501, "Matrix", {"TAKE"}, "OUTMODE -m 3", "blanked"},
-        {502, "PipTake", {"OUTMODE -m 2", "PIPISEL -p 1 -i 1", "TAKE", "PIPISEL -p 2 -i 5"}, "TAKE", "blanked"},
-        {301, "PipTake", {"OUTMODE -m 2", "PIPISEL -p 1 -i 1", "TAKE", "PIPISEL -p 2 -i 5"}, "TAKE", "blanked"},
+        {502, "PipTake", kPipTakeOfInput5, "TAKE", "blanked"},
+        {301, "PipTake", kPipTakeOfInput5, "TAKE", "blanked"},
+        // The processors keep the windows up, so the new source shows as soon as it is routed.
+        {502, "PipTakeUnfaded", kPipTakeOfInput5, "TAKE", "blanked", {}, "vxp"},
+        {301, "PipTakeUnfaded", kPipTakeOfInput5, "TAKE", "blanked", {}, "vxp"},
         {502, "AutoTake", {"ISEL -i 1", "AUTOTAKE -m 1"}, "ISEL -i 5", "blanked"},
         {301, "AutoTake", {"ISEL -i 1", "AUTOTAKE -m 1"}, "ISEL -i 5", "blanked"},
     }),
@@ -396,15 +403,15 @@ TEST_P(HdcpAfterACutCommand, ShowsNoProtectedFrameOnItsWayBack)
         ASSERT_TRUE(Eventually([&] { return Summary(Bench("output " + output)) != kProtectedInput; }));
     Watcher watcher(*this, outputs);
     EXPECT_TRUE(watcher.Rounds(1));
-    Bench("fault spi on");
+    Bench("fault " + cut.fault + " on");
     if (cut.faultEndsAt.empty()) {
         EXPECT_LT(Status(cut.line), 0) << cut.line;
-        Bench("fault spi off");
+        Bench("fault " + cut.fault + " off");
     } else {
         const size_t printed = Output().size();
         std::jthread command([&] { EXPECT_LT(Status(cut.line), 0) << cut.line; });
         EXPECT_TRUE(Eventually([&] { return Output().find(cut.faultEndsAt, printed) != std::string::npos; }));
-        Bench("fault spi off");
+        Bench("fault " + cut.fault + " off");
     }
     EXPECT_TRUE(Eventually([&] { return Picture(*this) == cut.program; })) << Picture(*this);
     SleepRealTime(1500ms);
