@@ -826,8 +826,10 @@ TEST(OwedFreeze, EndsWithTheTakeThatReplacesThePicture)
     }
 }
 
-/// Leaves the preview owed its set-up for input 3 while it still carries input 1, with the hardware answering again:
-/// the input monitor waits a while after a refused set-up before it tries again.
+/// Leaves the preview owed its set-up for input 3 while it still carries input 1, with the hardware answering again.
+/// The input monitor gives nothing back while the fault keeps it from making the HDCP decision that the selection owes,
+/// so it sets the preview up at its first pass after the fault: what the test asks meanwhile meets either the owed
+/// set-up or the one given back, and must be right with both.
 void OweThePreviewItsSetUp(Unit& unit)
 {
     PowerOnWithFiveOnAirAndOneOnPreview(unit);
@@ -836,8 +838,6 @@ void OweThePreviewItsSetUp(Unit& unit)
 
     unit.Bench("fault spi on");
     EXPECT_LT(unit.Status("PREVIEW -i 3"), eSUCCESS);
-    const size_t printed = unit.Output().size();
-    ASSERT_TRUE(Eventually([&] { return unit.Output().find("End SetUpAgain", printed) != std::string::npos; }, 10s));
     unit.Bench("fault spi off");
 }
 
