@@ -7,7 +7,7 @@ Faults::Faults(const RootFolder& root, Bench& bench) : m_flashFault(root.StatePa
     m_on[static_cast<size_t>(Fault::Flash)] = m_flashFault.Bytes()[0] != 0;
 
     bench.Add("fault", [this](BenchRequest& request) {
-        const int fault = request.Choice({"spi", "i2c", "vxp", "edid", "panel", "ddr", "flash", "sdi"});
+        const int fault = request.Choice({"spi", "i2c", "vxp", "edid", "panel", "ddr", "flash", "sdi", "vxp-mezz"});
         const bool on = request.Choice({"off", "on"}) == 1;
         request.End();
 

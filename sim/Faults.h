@@ -8,7 +8,7 @@
 
 namespace sim {
 
-enum class Fault { Spi, I2c, Vxp, Edid, Panel, Ddr, Flash, Sdi, Count };
+enum class Fault { Spi, I2c, Vxp, Edid, Panel, Ddr, Flash, Sdi, VxpMezz, Count };
 
 /// The faults that the bench has switched on. Only Flash outlasts a restart, since it must be there while the unit
 /// starts.

@@ -62,7 +62,7 @@ void VideoProcessor::Boot(bool forceIsp)
     m_mode = isp ? Mode::Isp : Mode::Main;
     m_loader.Reset();
     m_picture.Reset();
-    if (!m_faults.IsOn(Fault::Vxp))
+    if (!Silent())
         Post(ConfigStatus());
 }
 
@@ -71,8 +71,13 @@ void VideoProcessor::WriteWord(uint32_t address, uint16_t value)
     GspiChip::WriteWord(address, value);
     if (address == kReplyRelease && value == 0)
         m_replyReady = false;
-    if (address == kCommandStatus && value == 1 && m_mode != Mode::Reset && !m_faults.IsOn(Fault::Vxp))
+    if (address == kCommandStatus && value == 1 && m_mode != Mode::Reset && !Silent())
         RunCommand();
+}
+
+bool VideoProcessor::Silent() const
+{
+    return m_faults.IsOn(Fault::Vxp) || (m_window == kMezzanineWindow && m_faults.IsOn(Fault::VxpMezz));
 }
 
 void VideoProcessor::RunCommand()

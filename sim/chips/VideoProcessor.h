@@ -30,6 +30,8 @@ private:
     enum class Mode { Reset, Isp, Main };
 
     void Boot(bool forceIsp = false);
+    /// Under the `vxp` fault, and the preview board's under `vxp-mezz`, a processor answers nothing.
+    bool Silent() const;
     void RunCommand();
     void Post(const VxpMessage& reply);
     VxpMessage ConfigStatus() const;

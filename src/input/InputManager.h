@@ -265,6 +265,7 @@ private:
     void DecideFlatFrameAgain(eDest_tag dest);
     int SetMezzFromProgram(eDest_tag dest);
     int SetMezzFromUnfrozen(eDest_tag dest);
+    int ShowOnMezz(tag_eVXPImageSelect state);
 
     // InputManagerMezzanine.cpp
     static bool MezzShows(ePreviewSource source);

@@ -64,7 +64,7 @@ int InputManager::SetFreezeMode(bool on, eDest_tag dest)
     else if (!MezzMirrorsFreezeOf(dest))
         result.Note(SetMezzFromProgram(dest));
     else if (!MezzBlacked())
-        result.Note(GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, state));
+        result.Note(ShowOnMezz(state));
     // A change that the processor refused leaves owed what was owed before, and so does one to the same state that
     // does not take in full: that is still what was asked for.
     if (result.Status() < 0 && (!taken || owed == on))
@@ -90,8 +90,15 @@ int InputManager::SetMezzFromUnfrozen(eDest_tag dest)
     if (MezzShows(ePreviewSource::Program))
         return SetMezzFromProgram(dest);
     if (MezzShows(ePreviewSource::Preview) && dest == resources->GetPreviewVXPPort() && !MezzBlacked())
-        return GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, MezzImageState());
+        return ShowOnMezz(MezzImageState());
     return eSUCCESS;
+}
+
+/// The main processor has taken the change: a preview board that missed it is set again from the destination as it
+/// is then, with the black flags, once it answers.
+int InputManager::ShowOnMezz(tag_eVXPImageSelect state)
+{
+    return NoteBackground(false, GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, state));
 }
 
 bool InputManager::GetFreezeMode(eDest_tag dest) const
@@ -128,7 +135,7 @@ int InputManager::SetFlatFrameMode(bool on, eDest_tag dest, int input)
         // The freeze holds the destination's picture. A preview output that does not repeat the freeze shows the
         // source, and so the flat frame for as long as that has no usable signal.
         if (!MezzMirrorsFreezeOf(dest) && !MezzBlacked() && GetResourceManager()->AllowMezzVXPUpdate(input, dest))
-            GetGF9450(kMezzVXP)->SetImageSelect(kMezzImage, state);
+            ShowOnMezz(state);
         return eERR_FAILED;
     }
     const int status = NoteSetup(dest, SendImageState(state, dest, input, MezzBlacked()));
