@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <thread>
 
 using testing::Contains;
@@ -95,7 +96,8 @@ TEST_P(StartSelectionOwed, IsGivenBackUnderTheCommandsAndShowsNoProtectedFrame)
     unit.Launch();
     const auto start = std::chrono::steady_clock::now();
     // The fault is switched on and off over a bench connection of its own, while the start goes on and takes the
-    // commands.
+    // commands. It lasts until they have been given, however long a loaded machine keeps the start.
+    std::atomic<bool> given = false;
     std::jthread fault([&, path = unit.HostPath("/bench.sock")] {
         std::optional<Connection> bench;
         while (!(bench = Connection::ToPath(path)))
@@ -107,11 +109,15 @@ TEST_P(StartSelectionOwed, IsGivenBackUnderTheCommandsAndShowsNoProtectedFrame)
         }
         bench->AskBench(std::string("fault ") + owed.fault + " on");
         SleepRealTime(kFaultLength);
+        for (const auto until = std::chrono::steady_clock::now() + 60s;
+             !given && std::chrono::steady_clock::now() < until;)
+            SleepRealTime(1ms);
         bench->AskBench(std::string("fault ") + owed.fault + " off");
     });
     unit.WaitUntilReady();
     for (const char* line : owed.commands)
         unit.Ask(line);
+    given = true;
     fault.join();
     ASSERT_NE(unit.Output().find(owed.step, printed), std::string::npos) << "the unit never printed the step";
     ASSERT_GT(std::chrono::steady_clock::now() - start, kFaultLength);
